@@ -1,27 +1,35 @@
 #include "app/Application.h"
-#include "app/TMainForm.h"
+#include "app/window/TMainForm.h"
+#include "context/AppContext.h"
+#include "context/ErrorDisplay.h"
 #include "platform/AppError.h"
+#include "platform/log/MessageLog.h"
+
+#include <QStandardPaths>
 
 int main(int argc, char *argv[])
 {
     try {
         Application app(argc, argv);
-        Application::setApplicationDisplayName(QStringLiteral("Quillery"));
+        // A few generations of the log stay in the per-user cache folder, so a
+        // user's report can say what happened.
+        MessageLog::install(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+                            + QStringLiteral("/Quillery"));
         try {
-            TMainForm form;
-            MainForm = &form;
+            AppContext context(Application::applicationDirPath());
+            TMainForm form(context);
             if (form.isUsable()) {
                 form.show();
                 app.exec();
             }
-            MainForm = nullptr;
         } catch (const AppError &error) {
-            Application::showException(error);
+            ErrorDisplay::show(error);
         } catch (const std::exception &error) {
-            Application::showException(AppError(QString::fromUtf8(error.what())));
+            ErrorDisplay::show(AppError(QString::fromUtf8(error.what())));
         } catch (...) {
-            Application::showException(AppError(QString()));
+            ErrorDisplay::show(AppError(QString()));
         }
+        MessageLog::uninstall();
     } catch (...) {
         // Without an application object nothing can be shown.
     }

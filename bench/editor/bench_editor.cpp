@@ -7,10 +7,10 @@
 #include "editor/BookmarkTabStrip.h"
 #include "editor/RecordSearch.h"
 #include "editor/ReplaceAllRun.h"
-#include "platform/db/BookSchema.h"
-#include "platform/db/DBRichEdit.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Table.h"
+#include "book/BookSchema.h"
+#include "book/DBRichEdit.h"
+#include "book/DataSource.h"
+#include "book/Table.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,12 +4,12 @@
 // figure.
 //   bench_table [records]
 
-#include "platform/db/BookSchema.h"
-#include "platform/db/DBEdit.h"
-#include "platform/db/DBGrid.h"
-#include "platform/db/DBRichEdit.h"
-#include "platform/db/DataSource.h"
-#include "platform/db/Table.h"
+#include "book/BookSchema.h"
+#include "book/DBEdit.h"
+#include "book/DBGrid.h"
+#include "book/DBRichEdit.h"
+#include "book/DataSource.h"
+#include "book/Table.h"
 
 #include <QApplication>
 #include <QDate>

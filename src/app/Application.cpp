@@ -1,12 +1,8 @@
 #include "app/Application.h"
 
+#include "context/ContextLog.h"
+#include "context/ErrorDisplay.h"
 #include "platform/AppError.h"
-
-#include <QMessageBox>
-
-namespace {
-Application::ExceptionSink g_sink = nullptr;
-}
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
@@ -16,32 +12,18 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
+    // The last net: reaching it means a handler did not catch at its edge.
     try {
         return QApplication::notify(receiver, event);
     } catch (const AppError &error) {
-        showException(error);
+        qCCritical(lcContext) << "uncaught error in an event handler:" << error.message();
+        ErrorDisplay::show(error);
     } catch (const std::exception &error) {
-        showException(AppError(QString::fromUtf8(error.what())));
+        qCCritical(lcContext) << "uncaught exception in an event handler:" << error.what();
+        ErrorDisplay::show(AppError(QString::fromUtf8(error.what())));
     } catch (...) {
-        showException(AppError(QString()));
+        qCCritical(lcContext) << "uncaught exception of unknown type in an event handler";
+        ErrorDisplay::show(AppError(QString()));
     }
     return false;
-}
-
-void Application::showException(const AppError &error)
-{
-    if (g_sink) {
-        g_sink(error.message());
-        return;
-    }
-    // An exception that carries no text still tells the user that the
-    // command did not complete.
-    const QString text = error.message().isEmpty() ? QStringLiteral("The operation could not be completed.")
-                                                   : error.message();
-    QMessageBox::critical(nullptr, applicationDisplayName(), text);
-}
-
-void Application::setExceptionSink(ExceptionSink sink)
-{
-    g_sink = sink;
 }

@@ -148,11 +148,10 @@ FontDialog::FontDialog(QWidget *parent) : QDialog(parent)
     initial.pointSize = 10;
     initial.color = Qt::black;
     setAttributes(initial);
-    retranslate();
     applyOptions();
 }
 
-void FontDialog::retranslate()
+void FontDialog::retranslate(const AppFolders &folders)
 {
     const auto t = [](const char *name) { return StringTable::text(QString::fromLatin1(name)); };
     setWindowTitle(t("FONTDLG_NAME").remove(u':'));
@@ -166,7 +165,7 @@ void FontDialog::retranslate()
     m_cancel->setText(t("MSG_BTN_CANCEL"));
     // The effect boxes share the editor toolbar's words for them, without
     // the key that follows in brackets.
-    const LanguageFile language;
+    const LanguageFile language(folders);
     const auto hint = [&language](const char *key) {
         QString text = language.text(QStringLiteral("Hints"), QString::fromLatin1(key));
         const qsizetype bracket = text.indexOf(QStringLiteral(" ("));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/AppFolders.h"
+
 #include "platform/rtf/CharAttributes.h"
 
 #include <QDialog>
@@ -36,7 +38,7 @@ public:
     void setAttributes(const CharAttributes &attributes);
     CharAttributes attributes() const;
 
-    void retranslate();
+    void retranslate(const AppFolders &folders);
 
     // Accepts only when the typed name is acceptable under the options.
     void accept() override;

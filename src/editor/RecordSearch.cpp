@@ -1,7 +1,7 @@
 #include "editor/RecordSearch.h"
 
 #include "editor/EditorText.h"
-#include "platform/db/Table.h"
+#include "book/Table.h"
 #include "platform/rtf/RichEdit.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "editor/EditorText.h"
 #include "editor/RecordSearch.h"
-#include "platform/db/Table.h"
+#include "book/Table.h"
 #include "platform/rtf/RichEdit.h"
 
 #include <QElapsedTimer>

@@ -4,13 +4,12 @@
 #include "settings/WindowOpacity.h"
 
 #include "editor/FindReplaceDialog.h"
-#include "platform/db/Table.h"
+#include "book/Table.h"
 #include "platform/rtf/RichEdit.h"
 #include "platform/skin/SkinMessageBox.h"
 #include "platform/skin/StringTable.h"
 #include "settings/Language.h"
 #include "settings/Profile.h"
-#include "settings/Settings.h"
 
 #include <QBoxLayout>
 #include <QElapsedTimer>
@@ -19,7 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-TReplaceAllForm::TReplaceAllForm(Table *table, RichEdit *editor, FindReplaceDialog *replaceDialog,
+TReplaceAllForm::TReplaceAllForm(const AppFolders &folders, Table *table, RichEdit *editor, FindReplaceDialog *replaceDialog,
                                  const ReportTexts &texts, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_table(table), m_editor(editor), m_replaceDialog(replaceDialog), m_texts(texts)
@@ -71,12 +70,12 @@ TReplaceAllForm::TReplaceAllForm(Table *table, RichEdit *editor, FindReplaceDial
 
     // Transparency and fading follow the window settings, as for every
     // skinned window.
-    AppearancePass::applyOpacity(WindowOpacity::fromSettings(Settings::path()), {this});
+    AppearancePass::applyOpacity(WindowOpacity::fromSettings(folders.settingsFile()), {this});
 
     if (replaceDialog)
         move(replaceDialog->pos() + QPoint(25, 15));
 
-    const LanguageFile language;
+    const LanguageFile language(folders);
     const auto caption = [&language](const char *key) {
         return language.text(QStringLiteral("Captions"), QString::fromLatin1(key));
     };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/AppFolders.h"
+
 #include "editor/ReplaceAllRun.h"
 
 #include <QDialog>
@@ -27,7 +29,7 @@ public:
         QString notFound;
     };
 
-    TReplaceAllForm(Table *table, RichEdit *editor, FindReplaceDialog *replaceDialog,
+    TReplaceAllForm(const AppFolders &folders, Table *table, RichEdit *editor, FindReplaceDialog *replaceDialog,
                     const ReportTexts &texts, QWidget *parent = nullptr);
 
     QGroupBox *ScopeGroupBox = nullptr;

@@ -4,12 +4,12 @@
 #include "platform/skin/SkinMessageBox.h"
 #include "settings/Language.h"
 
-bool offerErrorReport(QWidget *parent, int number)
+bool offerErrorReport(QWidget *parent, const AppFolders &folders, int number)
 {
-    const QString text = LanguageFile().text(QStringLiteral("Messages"), QStringLiteral("Error"));
+    const QString text = LanguageFile(folders).text(QStringLiteral("Messages"), QStringLiteral("Error"));
     const int answer = SkinMessageBox::show(parent, SkinMessageBox::Error, text, SkinMessageBox::OK | SkinMessageBox::No);
     if (answer != SkinMessageBox::ResultOK)
         return false;
-    ErrorReport::send(number);
+    ErrorReport::send(folders, number);
     return true;
 }

@@ -62,12 +62,12 @@ QUrl ErrorReport::mailLink(const QString &subject, const QString &body)
     return QUrl::fromEncoded(link, QUrl::StrictMode);
 }
 
-void ErrorReport::send(int number)
+void ErrorReport::send(const AppFolders &folders, int number)
 {
     QString subject;
     QString additional;
     {
-        const LanguageFile language;
+        const LanguageFile language(folders);
         subject = language.text(QStringLiteral("Messages"), QStringLiteral("Bug Report"));
         additional = language.text(QStringLiteral("Messages"), QStringLiteral("BugReportAdditional"));
     }

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "settings/AppFolders.h"
+
 struct SystemFacts;
 
 // The numbered diagnostic mail offered after a failure the program cannot
@@ -27,7 +29,7 @@ public:
     // Composes the report for error `number` with the current language's
     // subject and closing request, and opens the mail link. Returns at once;
     // a desktop without a mail program is silently ignored.
-    static void send(int number);
+    static void send(const AppFolders &folders, int number);
 
     // Receives the link instead of the desktop when set (tests).
     static std::function<void(const QUrl &)> linkOpener;

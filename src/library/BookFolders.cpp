@@ -1,12 +1,11 @@
 #include "library/BookFolders.h"
 
-#include "app/Folders.h"
 #include "library/BookFiles.h"
 #include "library/DataPath.h"
 #include "library/DeletionQueue.h"
 #include "platform/FileOps.h"
 #include "platform/NativePath.h"
-#include "tools/BookCopy.h"
+#include "library/BookCopy.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -36,9 +35,9 @@ QString withoutSeparator(QString path)
 }
 
 // Any entry of that name blocks it: a file would make the folder's creation fail.
-bool nameTaken(const QString &relative)
+bool nameTaken(const AppFolders &folders, const QString &relative)
 {
-    const QFileInfo info(DataPath::native(relative));
+    const QFileInfo info(DataPath::native(folders.data, relative));
     return info.exists() || info.isSymLink();
 }
 
@@ -59,22 +58,22 @@ bool isBookFolder(const QString &bookDir)
 }
 
 // Candidate stem + proposed; after a collision, stem + the counter's next values.
-QString findFreeName(const QString &stem, int proposed, int &counter)
+QString findFreeName(const AppFolders &folders, const QString &stem, int proposed, int &counter)
 {
     QString candidate = stem + QString::number(proposed);
-    while (nameTaken(candidate))
+    while (nameTaken(folders, candidate))
         candidate = stem + QString::number(++counter);
     return candidate;
 }
 
-bool removeFolder(const QString &relative)
+bool removeFolder(const AppFolders &folders, const QString &relative)
 {
-    return FileOps::removeEmptyFolder(DataPath::native(relative));
+    return FileOps::removeEmptyFolder(DataPath::native(folders.data, relative));
 }
 
-bool folderExists(const QString &relative)
+bool folderExists(const AppFolders &folders, const QString &relative)
 {
-    return FileOps::folderExists(DataPath::native(relative));
+    return FileOps::folderExists(DataPath::native(folders.data, relative));
 }
 
 // Deletes the deletable plain files lying directly in the folder.
@@ -86,87 +85,87 @@ void deletePlainFiles(const QString &folder)
 
 } // namespace
 
-std::optional<QString> createCollectionFolder(const QString &libraryPath, int count, FolderRunCounters &counters)
+std::optional<QString> createCollectionFolder(const AppFolders &folders, const QString &libraryPath, int count, FolderRunCounters &counters)
 {
     if (!DataPath::isInside(libraryPath) || !endsWithSeparator(libraryPath))
         return std::nullopt;
     const QString candidate =
-        findFreeName(libraryPath + QStringLiteral("Collection"), std::max(count, 0) + 1, counters.collections);
-    if (!FileOps::makePath(DataPath::native(candidate)))
+        findFreeName(folders, libraryPath + QStringLiteral("Collection"), std::max(count, 0) + 1, counters.collections);
+    if (!FileOps::makePath(DataPath::native(folders.data, candidate)))
         return std::nullopt;
     return candidate + u'\\';
 }
 
-void removeBookFolder(const QString &bookPath, bool queueMissing)
+void removeBookFolder(const AppFolders &folders, const QString &bookPath, bool queueMissing)
 {
     if (!DataPath::isInside(bookPath))
         return;
     const QString book = withoutSeparator(bookPath);
     for (const QString &folder : {book + u'\\' + kBackUp, book + u'\\' + kDate, book}) {
-        if (!queueMissing && !folderExists(folder))
+        if (!queueMissing && !folderExists(folders, folder))
             continue;
-        if (!removeFolder(folder))
-            DeletionQueue::queue(folder);
+        if (!removeFolder(folders, folder))
+            DeletionQueue::queue(folders, folder);
     }
 }
 
-Created createBookFolder(const QString &collectionDir, int proposed, Naming naming, FolderRunCounters &counters)
+Created createBookFolder(const AppFolders &folders, const QString &collectionDir, int proposed, Naming naming, FolderRunCounters &counters)
 {
     if (!DataPath::isInside(collectionDir) || !endsWithSeparator(collectionDir))
         return {};
     int localCounter = 0;
     int &counter = naming == Naming::NewBook ? counters.books : localCounter;
-    const QString book = findFreeName(collectionDir + QStringLiteral("Book"), proposed, counter);
-    if (!FileOps::makePath(DataPath::native(book)))
+    const QString book = findFreeName(folders, collectionDir + QStringLiteral("Book"), proposed, counter);
+    if (!FileOps::makePath(DataPath::native(folders.data, book)))
         return {};
 
-    const bool subfolders = FileOps::makePath(DataPath::native(book + u'\\' + kBackUp))
-                            && FileOps::makePath(DataPath::native(book + u'\\' + kDate));
+    const bool subfolders = FileOps::makePath(DataPath::native(folders.data, book + u'\\' + kBackUp))
+                            && FileOps::makePath(DataPath::native(folders.data, book + u'\\' + kDate));
     if (!subfolders) {
-        removeBookFolder(book, naming == Naming::NewBook);
+        removeBookFolder(folders, book, naming == Naming::NewBook);
         return {Created::Status::SubfoldersFailed, {}};
     }
     return {Created::Status::Created, book};
 }
 
-bool fillFromTemplate(const QString &destination)
+bool fillFromTemplate(const AppFolders &folders, const QString &destination)
 {
-    return BookCopy(BookCopyKind::TemplateFill, destination);
+    return BookCopy(folders, BookCopyKind::TemplateFill, destination);
 }
 
-Created createNewBookFolder(const QString &collectionDir, int proposed, FolderRunCounters &counters)
+Created createNewBookFolder(const AppFolders &folders, const QString &collectionDir, int proposed, FolderRunCounters &counters)
 {
-    const Created created = createBookFolder(collectionDir, proposed, Naming::NewBook, counters);
+    const Created created = createBookFolder(folders, collectionDir, proposed, Naming::NewBook, counters);
     if (!created.ok())
         return created;
-    if (fillFromTemplate(DataFolder + created.path + u'\\'))
+    if (fillFromTemplate(folders, folders.data + created.path + u'\\'))
         return created;
     // The folder is ours alone: what the failed fill left in it goes, and the
     // folders with it, so nothing stays behind that no catalogue names.
-    deletePlainFiles(DataPath::native(created.path));
-    removeBookFolder(created.path, true);
+    deletePlainFiles(DataPath::native(folders.data, created.path));
+    removeBookFolder(folders, created.path, true);
     return {Created::Status::TemplateFailed, {}};
 }
 
-bool deleteBookFolder(const QString &bookDir)
+bool deleteBookFolder(const AppFolders &folders, const QString &bookDir)
 {
     if (!isBookFolder(bookDir))
         return false;
     const QString book = withSeparator(bookDir);
     bool allGone = true;
     for (const QString &folder : {book + kBackUp, book + kDate, book}) {
-        if (!folderExists(folder))
+        if (!folderExists(folders, folder))
             continue;
-        deletePlainFiles(DataPath::native(folder));
-        if (!removeFolder(folder)) {
-            DeletionQueue::queue(folder);
+        deletePlainFiles(DataPath::native(folders.data, folder));
+        if (!removeFolder(folders, folder)) {
+            DeletionQueue::queue(folders, folder);
             allGone = false;
         }
     }
     return allGone;
 }
 
-bool moveBookFiles(const QString &oldBookDir, const QString &newBookPath)
+bool moveBookFiles(const AppFolders &folders, const QString &oldBookDir, const QString &newBookPath)
 {
     if (!isBookFolder(oldBookDir) || !isBookFolder(newBookPath)
         || DataPath::sameFolder(oldBookDir, newBookPath))
@@ -174,16 +173,16 @@ bool moveBookFiles(const QString &oldBookDir, const QString &newBookPath)
     const QString oldBook = withSeparator(oldBookDir);
     const QString newBook = withSeparator(newBookPath);
     for (const QString &part : {kBackUp + u'\\', kDate + u'\\', QString()}) {
-        const QString from = DataPath::native(oldBook + part);
-        const QString to = DataPath::native(newBook + part);
+        const QString from = DataPath::native(folders.data, oldBook + part);
+        const QString to = DataPath::native(folders.data, newBook + part);
         for (const QString &name : BookFiles::plainFiles(from)) {
             if (!BookFiles::copyReplacing(from + u'/' + name, to + u'/' + name))
                 return false;
             // A source that cannot be deleted keeps its folder, which is then queued.
             BookFiles::deleteFile(from + u'/' + name);
         }
-        if (folderExists(oldBook + part) && !removeFolder(oldBook + part))
-            DeletionQueue::queue(oldBook + part);
+        if (folderExists(folders, oldBook + part) && !removeFolder(folders, oldBook + part))
+            DeletionQueue::queue(folders, oldBook + part);
     }
     return true;
 }

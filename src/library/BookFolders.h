@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/FolderRunCounters.h"
+#include "settings/AppFolders.h"
 
 #include <QString>
 #include <optional>
@@ -32,43 +33,43 @@ struct Created {
 // Creates "Collection" + N in the library folder (libraryPath ends with a
 // backslash), proposing N = count + 1; after a collision the run counter
 // names the candidates. Returns the new "Dir" value, ending with a backslash.
-std::optional<QString> createCollectionFolder(const QString &libraryPath, int count,
-                                              FolderRunCounters &counters = runCounters());
+std::optional<QString> createCollectionFolder(const AppFolders &folders, const QString &libraryPath, int count,
+                                              FolderRunCounters &counters);
 
 // Creates "Book" + number in the collection folder (collectionDir ends with a
 // backslash) with its "BackUp" and "Date" subfolders. When a subfolder fails,
 // what was made is removed and the rest queued: for a new book all three
 // folders are tried (a missing one is queued too), for a moved book only those
 // that exist.
-Created createBookFolder(const QString &collectionDir, int proposed, Naming naming,
-                         FolderRunCounters &counters = runCounters());
+Created createBookFolder(const AppFolders &folders, const QString &collectionDir, int proposed, Naming naming,
+                         FolderRunCounters &counters);
 
 // Copies the template's files into an absolute folder ending with a
 // separator (refreshing the catalogue's backup copy first). An empty template
 // is a failure.
-bool fillFromTemplate(const QString &destination);
+bool fillFromTemplate(const AppFolders &folders, const QString &destination);
 
 // A new book's folder, ready to open: created as above with the new-book rule
 // and filled from the template. When the fill fails, the partly filled folder
 // is emptied and removed as far as possible (TemplateFailed).
-Created createNewBookFolder(const QString &collectionDir, int proposed,
-                            FolderRunCounters &counters = runCounters());
+Created createNewBookFolder(const AppFolders &folders, const QString &collectionDir, int proposed,
+                            FolderRunCounters &counters);
 
 // Deletes the plain files of the book folder's "BackUp", "Date" and the folder
 // itself, then removes each of them, queuing those that cannot be removed
 // (a read-only file stays). True when all three are gone.
-bool deleteBookFolder(const QString &bookDir);
+bool deleteBookFolder(const AppFolders &folders, const QString &bookDir);
 
 // Moves the plain files of "BackUp", "Date" and the folder itself from the old
 // "BookDir" to the new book path and removes the emptied old folders (queued
 // when that fails). Stops at the first file that cannot be copied: that file
 // and the rest stay where they are, and the result is false.
-bool moveBookFiles(const QString &oldBookDir, const QString &newBookPath);
+bool moveBookFiles(const AppFolders &folders, const QString &oldBookDir, const QString &newBookPath);
 
 // Removes a book folder that holds no files of its own ("BackUp", "Date", the
 // folder), queuing what cannot be removed; used to drop folders made for
 // books that were never committed. With queueMissing, folders that do not
 // exist are queued as well.
-void removeBookFolder(const QString &bookPath, bool queueMissing);
+void removeBookFolder(const AppFolders &folders, const QString &bookPath, bool queueMissing);
 
 } // namespace BookFolders

@@ -1,6 +1,5 @@
 #include "library/CatalogueChecker.h"
 
-#include "app/Folders.h"
 #include "library/CatalogueKeys.h"
 #include "library/DataPath.h"
 #include "platform/IniFile.h"
@@ -280,7 +279,7 @@ private:
             return;
         }
         if (!m_options.openBookFolder.isEmpty()
-            && !DataPath::sameFolder(DataFolder + current->dir, m_options.openBookFolder))
+            && !DataPath::sameFolder(m_options.dataFolder + current->dir, m_options.openBookFolder))
             report(Rule::CurrentBook, K::collections(), K::curBookNum(),
                    QStringLiteral("the current book is not the open book %1").arg(m_options.openBookFolder));
     }

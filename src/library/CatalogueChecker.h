@@ -36,6 +36,8 @@ public:
         // When given, the current book must be the one in this folder (the book
         // open in the main window), in stored or native form.
         QString openBookFolder;
+        // The data folder the stored folders are joined to, for that comparison.
+        QString dataFolder;
     };
 
     static QList<CatalogueViolation> check(const QString &cataloguePath, const Options &options);

@@ -1,6 +1,5 @@
 #include "library/DataPath.h"
 
-#include "app/Folders.h"
 #include "platform/NativePath.h"
 
 namespace DataPath {
@@ -16,14 +15,14 @@ bool isInside(const QString &stored)
     return isSafeRelativePath(stored);
 }
 
-QString join(const QString &stored)
+QString join(const QString &dataFolder, const QString &stored)
 {
-    return isInside(stored) ? DataFolder + stored : QString();
+    return isInside(stored) ? dataFolder + stored : QString();
 }
 
-QString native(const QString &stored)
+QString native(const QString &dataFolder, const QString &stored)
 {
-    return isInside(stored) ? nativePath(DataFolder + stored) : QString();
+    return isInside(stored) ? nativePath(dataFolder + stored) : QString();
 }
 
 namespace {

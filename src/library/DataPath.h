@@ -12,12 +12,12 @@ namespace DataPath {
 // network or absolute path of its own.
 bool isInside(const QString &stored);
 
-// DataFolder + stored in stored form, or an empty string when the value is
+// dataFolder + stored in stored form, or an empty string when the value is
 // empty or would leave the data folder.
-QString join(const QString &stored);
+QString join(const QString &dataFolder, const QString &stored);
 
 // The native form of join(); empty in the same cases.
-QString native(const QString &stored);
+QString native(const QString &dataFolder, const QString &stored);
 
 // Two stored folder values name the same folder: separators unified, trailing
 // separators dropped, compared without regard to case (the catalogue must stay

@@ -4,7 +4,6 @@
 #include "platform/AppError.h"
 #include "platform/FileOps.h"
 #include "settings/Profile.h"
-#include "settings/Settings.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -17,20 +16,20 @@ const QString kCount = QStringLiteral("Count");
 const QString kPrefix = QStringLiteral("Dir");
 } // namespace
 
-bool queue(const QString &relativeFolder)
+bool queue(const AppFolders &folders, const QString &relativeFolder)
 {
     // A longer value would be read back cut short and name another folder.
     if (!DataPath::isInside(relativeFolder) || relativeFolder.size() > IniFile::MaxReadLength)
         return false;
-    Profile settings(Settings::path());
+    Profile settings(folders.settingsFile());
     settings.appendToList(kSection, kPrefix, relativeFolder);
     settings.flush();
     return true;
 }
 
-bool removeOrQueue(const QString &relativeFolder)
+bool removeOrQueue(const AppFolders &folders, const QString &relativeFolder)
 {
-    const QString folder = DataPath::native(relativeFolder);
+    const QString folder = DataPath::native(folders.data, relativeFolder);
     if (folder.isEmpty())
         return false;
     const QFileInfo info(folder);
@@ -38,12 +37,12 @@ bool removeOrQueue(const QString &relativeFolder)
         return true;
     if (FileOps::removeEmptyFolder(folder))
         return true;
-    return queue(relativeFolder);
+    return queue(folders, relativeFolder);
 }
 
-void runStartupPass()
+void runStartupPass(const AppFolders &folders)
 {
-    Profile settings(Settings::path());
+    Profile settings(folders.settingsFile());
     const int count = settings.readInteger(kSection, kCount, 0);
     // Walk the keys the file holds rather than 1..Count, so a damaged count
     // cannot keep start-up busy.
@@ -57,7 +56,7 @@ void runStartupPass()
         const int k = match.captured(1).toInt(&ok);
         if (!ok || k > count)
             continue;
-        const QString folder = DataPath::native(settings.readString(kSection, key, QString()));
+        const QString folder = DataPath::native(folders.data, settings.readString(kSection, key, QString()));
         if (!folder.isEmpty())
             FileOps::removeEmptyFolder(folder);
         settings.deleteKey(kSection, key);

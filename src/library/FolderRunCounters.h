@@ -2,11 +2,9 @@
 
 // The two counters that pick folder names after a collision. They start at 0
 // with each run of the program and are never reset during it, so collisions
-// later in the same run continue where the counter stopped.
+// later in the same run continue where the counter stopped. The application
+// context holds the run's pair.
 struct FolderRunCounters {
     int collections = 0;
     int books = 0;
 };
-
-// The program's counters for this run.
-FolderRunCounters &runCounters();

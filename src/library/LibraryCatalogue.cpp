@@ -9,11 +9,14 @@
 
 namespace K = CatalogueKeys;
 
-LibraryCatalogue::LibraryCatalogue(QString path) : m_path(std::move(path)) {}
-
-LibraryCatalogue LibraryCatalogue::current()
+LibraryCatalogue::LibraryCatalogue(QString path, QString dataFolder)
+    : m_path(std::move(path)), m_dataFolder(std::move(dataFolder))
 {
-    return LibraryCatalogue(LibraryLocation::cataloguePath());
+}
+
+LibraryCatalogue LibraryCatalogue::current(const AppFolders &folders)
+{
+    return LibraryCatalogue(LibraryLocation::cataloguePath(folders), folders.data);
 }
 
 void LibraryCatalogue::requireWritable() const
@@ -83,13 +86,13 @@ std::optional<BookRef> LibraryCatalogue::resolveCurrentBook()
 QString LibraryCatalogue::bookFolder(BookRef book) const
 {
     Profile catalogue(m_path);
-    return DataPath::join(CatalogueRules::bookDir(catalogue, book));
+    return DataPath::join(m_dataFolder, CatalogueRules::bookDir(catalogue, book));
 }
 
 QString LibraryCatalogue::currentBookFolder() const
 {
     Profile catalogue(m_path);
-    return DataPath::join(CatalogueRules::bookDir(catalogue, CatalogueRules::recordedCurrentBook(catalogue)));
+    return DataPath::join(m_dataFolder, CatalogueRules::bookDir(catalogue, CatalogueRules::recordedCurrentBook(catalogue)));
 }
 
 BookNames LibraryCatalogue::names(BookRef book) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/CatalogueTypes.h"
+#include "settings/AppFolders.h"
 
 #include <QList>
 #include <QString>
@@ -18,10 +19,12 @@
 class LibraryCatalogue
 {
 public:
-    explicit LibraryCatalogue(QString path);
+    // path: the catalogue file; dataFolder: what its stored folders are
+    // joined to.
+    LibraryCatalogue(QString path, QString dataFolder);
 
     // The catalogue of the current library.
-    static LibraryCatalogue current();
+    static LibraryCatalogue current(const AppFolders &folders);
 
     QString path() const { return m_path; }
 
@@ -43,7 +46,7 @@ public:
     // has no book and the placeholder book is opened.
     std::optional<BookRef> resolveCurrentBook();
 
-    // DataFolder + "BookDir" of the book, ending with a backslash; empty when
+    // The data folder + "BookDir" of the book, ending with a backslash; empty when
     // the book is not usable.
     QString bookFolder(BookRef book) const;
     QString currentBookFolder() const;
@@ -77,4 +80,5 @@ private:
     void requireWritable() const;
 
     QString m_path;
+    QString m_dataFolder;
 };

@@ -2,13 +2,12 @@
 
 #include "library/DataPath.h"
 #include "settings/Profile.h"
-#include "settings/Settings.h"
 
 namespace LibraryLocation {
 
-QString libraryPath()
+QString libraryPath(const AppFolders &folders)
 {
-    const Profile settings(Settings::path());
+    const Profile settings(folders.settingsFile());
     const int number = settings.readInteger(QStringLiteral("Libraries"), QStringLiteral("CurLibNum"), 1);
     const QString path =
         settings.readString(QStringLiteral("Libraries"), numbered(QStringLiteral("LibraryPath"), number), QString());
@@ -17,15 +16,15 @@ QString libraryPath()
     return DataPath::isInside(path) ? path : QString();
 }
 
-QString libraryFolder()
+QString libraryFolder(const AppFolders &folders)
 {
-    const QString path = libraryPath();
-    return path.isEmpty() ? QString() : DataPath::join(path);
+    const QString path = libraryPath(folders);
+    return path.isEmpty() ? QString() : DataPath::join(folders.data, path);
 }
 
-QString cataloguePath()
+QString cataloguePath(const AppFolders &folders)
 {
-    const QString folder = libraryFolder();
+    const QString folder = libraryFolder(folders);
     return folder.isEmpty() ? QString() : folder + QStringLiteral("LibTune.ini");
 }
 

@@ -11,16 +11,16 @@
 
 namespace AppearancePass {
 
-bool loadSkin(const QString &settingsPath, const QString &programFolder)
+bool loadSkin(const AppFolders &folders)
 {
-    const Profile settings(settingsPath);
+    const Profile settings(folders.settingsFile());
     const QString skin = settings.readString(QStringLiteral("Interface"), QStringLiteral("Skin"),
                                              QStringLiteral("\\Skins\\BlueMorph.skn"));
     // A stored value that leads out of the program folder is damaged, not
     // a skin to follow.
     if (skin.contains(QStringLiteral("..")))
         return false;
-    return SkinData::shared().load(programFolder + skin);
+    return SkinData::shared().load(folders.program + skin);
 }
 
 void applyOpacity(const WindowOpacity &opacity, const QList<QWidget *> &windows)
@@ -38,16 +38,16 @@ void recordSkin(const QString &settingsPath, const QString &skinFile)
     settings.flush();
 }
 
-bool chooseSkin(QWidget *parent, const QString &settingsPath, const QString &programFolder)
+bool chooseSkin(QWidget *parent, const AppFolders &folders)
 {
-    const LanguageFile language;
+    const LanguageFile language(folders);
     const QString section = QStringLiteral("SkinDialog");
     const QString filter = language.text(section, QStringLiteral("Filter")) + QStringLiteral(" (*.skn)|*.skn");
-    const QString chosen = SkinChooserDialog::choose(parent, nativePath(programFolder + QStringLiteral("\\Skins")),
+    const QString chosen = SkinChooserDialog::choose(parent, nativePath(folders.program + QStringLiteral("\\Skins")),
                                                      language.text(section, QStringLiteral("Title")), filter);
     if (chosen.isEmpty() || !SkinData::shared().load(chosen))
         return false;
-    recordSkin(settingsPath, chosen);
+    recordSkin(folders.settingsFile(), chosen);
     return true;
 }
 

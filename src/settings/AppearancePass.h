@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/AppFolders.h"
 #include "settings/WindowOpacity.h"
 
 #include <QList>
@@ -14,7 +15,7 @@ namespace AppearancePass {
 // Loads programFolder + "Interface"/"Skin" (default "\Skins\BlueMorph.skn")
 // into the shared skin; a missing or bad file is ignored (false) and the
 // current look stays.
-bool loadSkin(const QString &settingsPath, const QString &programFolder);
+bool loadSkin(const AppFolders &folders);
 
 // Opacity and fading from the settings, on each window (null ones are
 // skipped, so a window not created yet is simply left out).
@@ -24,7 +25,7 @@ void applyOpacity(const WindowOpacity &opacity, const QList<QWidget *> &windows)
 // from the current language file; a picked file is loaded at once and
 // recorded as "\Skins\" + its name (the folder it came from is not kept).
 // True when a skin was picked and loaded.
-bool chooseSkin(QWidget *parent, const QString &settingsPath, const QString &programFolder);
+bool chooseSkin(QWidget *parent, const AppFolders &folders);
 
 // Records a skin file (any native path) as "\Skins\" + its file name.
 void recordSkin(const QString &settingsPath, const QString &skinFile);

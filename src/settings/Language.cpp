@@ -1,15 +1,16 @@
 #include "settings/Language.h"
 
-#include "app/Folders.h"
 #include "platform/FileOps.h"
 #include "platform/NativePath.h"
-#include "settings/Settings.h"
 
 #include <QDir>
 
-LanguageFile::LanguageFile() : LanguageFile(currentFileName()) {}
+LanguageFile::LanguageFile(const AppFolders &folders) : LanguageFile(folders, currentFileName(folders)) {}
 
-LanguageFile::LanguageFile(const QString &fileName) : m_path(pathFor(fileName)), m_file(m_path) {}
+LanguageFile::LanguageFile(const AppFolders &folders, const QString &fileName)
+    : m_path(pathFor(folders, fileName)), m_file(m_path)
+{
+}
 
 QString LanguageFile::text(const QString &section, const QString &key) const
 {
@@ -18,20 +19,20 @@ QString LanguageFile::text(const QString &section, const QString &key) const
     return m_file.readString(section, key, skinFilter ? QStringLiteral("Skins") : QString());
 }
 
-QString LanguageFile::currentFileName()
+QString LanguageFile::currentFileName(const AppFolders &folders)
 {
-    const Profile settings(Settings::path());
+    const Profile settings(folders.settingsFile());
     return settings.readString(QStringLiteral("Languages"), QStringLiteral("Language"), QStringLiteral("English.lng"));
 }
 
-QString LanguageFile::pathFor(const QString &fileName)
+QString LanguageFile::pathFor(const AppFolders &folders, const QString &fileName)
 {
-    return programFolder() + QStringLiteral("\\Languages\\") + fileName;
+    return folders.languagesFolder() + fileName;
 }
 
-QStringList LanguageFile::availableLanguages()
+QStringList LanguageFile::availableLanguages(const AppFolders &folders)
 {
-    return languagesIn(nativePath(programFolder() + QStringLiteral("\\Languages\\")));
+    return languagesIn(nativePath(folders.languagesFolder()));
 }
 
 QStringList LanguageFile::languagesIn(const QString &folder)

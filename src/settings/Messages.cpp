@@ -5,21 +5,21 @@
 
 namespace Messages {
 
-QString text(const QString &key)
+QString text(const AppFolders &folders, const QString &key)
 {
     // Read and released before the box opens: nothing stays open while the
     // user thinks.
-    return LanguageFile().text(QStringLiteral("Messages"), key);
+    return LanguageFile(folders).text(QStringLiteral("Messages"), key);
 }
 
-void helpModeNotice(QWidget *parent)
+void helpModeNotice(QWidget *parent, const AppFolders &folders)
 {
-    SkinMessageBox::show(parent, SkinMessageBox::Information, text(QStringLiteral("HelpMode")), SkinMessageBox::Yes);
+    SkinMessageBox::show(parent, SkinMessageBox::Information, text(folders, QStringLiteral("HelpMode")), SkinMessageBox::Yes);
 }
 
-bool ask(QWidget *parent, const QString &key)
+bool ask(QWidget *parent, const AppFolders &folders, const QString &key)
 {
-    return SkinMessageBox::show(parent, SkinMessageBox::Confirmation, text(key),
+    return SkinMessageBox::show(parent, SkinMessageBox::Confirmation, text(folders, key),
                                 SkinMessageBox::OK | SkinMessageBox::Cancel)
            == SkinMessageBox::ResultOK;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/AppFolders.h"
+
 #include <QString>
 
 class QWidget;
@@ -8,13 +10,13 @@ class QWidget;
 // "Messages" section.
 namespace Messages {
 
-QString text(const QString &key);
+QString text(const AppFolders &folders, const QString &key);
 
 // Help mode refuses a command that would change data: information with one
 // Yes button, text "HelpMode".
-void helpModeNotice(QWidget *parent);
+void helpModeNotice(QWidget *parent, const AppFolders &folders);
 
 // A question: confirmation with OK and Cancel; true when the user chose OK.
-bool ask(QWidget *parent, const QString &key);
+bool ask(QWidget *parent, const AppFolders &folders, const QString &key);
 
 } // namespace Messages

@@ -1,11 +1,13 @@
 #include "../support/ScratchHome.h"
-#include "app/BookFlags.h"
-#include "app/Folders.h"
-#include "app/StatusTexts.h"
-#include "app/TMainForm.h"
-#include "platform/db/DBEdit.h"
-#include "platform/db/DBRichEdit.h"
-#include "platform/db/Table.h"
+#include "app/book/StatusTexts.h"
+#include "../support/WindowProbe.h"
+#include "app/book/BookController.h"
+#include "app/editor/EditorPane.h"
+#include "app/window/TMainForm.h"
+#include "book/DBGrid.h"
+#include "book/DBEdit.h"
+#include "book/DBRichEdit.h"
+#include "book/Table.h"
 #include "settings/Profile.h"
 
 #include <QApplication>
@@ -66,33 +68,35 @@ private Q_SLOTS:
 
     void emptyBookPanels()
     {
-        TMainForm form;
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
         QVERIFY(form.isUsable());
-        QVERIFY(form.MainTable->isActive());
-        QCOMPARE(form.MainTable->state(), Table::State::Insert);
-        QCOMPARE(form.CreatedStatusPanel->text(), QStringLiteral("No records"));
-        QCOMPARE(form.ModifiedStatusPanel->text(), QStringLiteral("No records"));
-        QCOMPARE(form.RecCountStatusPanel->text(), QStringLiteral("Record 1"));
+        QVERIFY(form.book().table()->isActive());
+        QCOMPARE(form.book().table()->state(), Table::State::Insert);
+        QCOMPARE(control<QLabel>(form, "CreatedStatusPanel")->text(), QStringLiteral("No records"));
+        QCOMPARE(control<QLabel>(form, "ModifiedStatusPanel")->text(), QStringLiteral("No records"));
+        QCOMPARE(control<QLabel>(form, "RecCountStatusPanel")->text(), QStringLiteral("Record 1"));
 
-        form.MainTable->post();
-        QCOMPARE(form.RecCountStatusPanel->text(), QStringLiteral("Record 1 of 1"));
-        const QString today = form.statusTexts().dayNames[storedDayOfWeek(QDate::currentDate())];
-        QVERIFY2(form.CreatedStatusPanel->text().startsWith(today + "  "), qPrintable(form.CreatedStatusPanel->text()));
-        QCOMPARE(form.MainTable->fieldValue("Date").toString(), QDate::currentDate().toString(Qt::ISODate));
-        QCOMPARE(form.MainTable->fieldValue("ModifiedDate").toString(), QDate::currentDate().toString(Qt::ISODate));
+        form.book().table()->post();
+        QCOMPARE(control<QLabel>(form, "RecCountStatusPanel")->text(), QStringLiteral("Record 1 of 1"));
+        const QString today = form.texts().status.dayNames[storedDayOfWeek(QDate::currentDate())];
+        QVERIFY2(control<QLabel>(form, "CreatedStatusPanel")->text().startsWith(today + "  "), qPrintable(control<QLabel>(form, "CreatedStatusPanel")->text()));
+        QCOMPARE(form.book().table()->fieldValue("Date").toString(), QDate::currentDate().toString(Qt::ISODate));
+        QCOMPARE(form.book().table()->fieldValue("ModifiedDate").toString(), QDate::currentDate().toString(Qt::ISODate));
     }
 
     void pendingRecordShowsTheNextNumber()
     {
-        TMainForm form;
-        form.MainTable->cancel();
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
+        form.book().table()->cancel();
         for (int i = 0; i < 10; ++i)
-            addRecord(form.MainTable, QStringLiteral("Note %1").arg(i));
-        QCOMPARE(form.RecCountStatusPanel->text(), QStringLiteral("Record %1 of 10").arg(form.MainTable->position()));
-        form.MainTable->insert();
-        QCOMPARE(form.RecCountStatusPanel->text(), QStringLiteral("Record 11"));
-        form.MainTable->cancel();
-        QCOMPARE(form.RecCountStatusPanel->text(), QStringLiteral("Record %1 of 10").arg(form.MainTable->position()));
+            addRecord(form.book().table(), QStringLiteral("Note %1").arg(i));
+        QCOMPARE(control<QLabel>(form, "RecCountStatusPanel")->text(), QStringLiteral("Record %1 of 10").arg(form.book().table()->position()));
+        form.book().table()->insert();
+        QCOMPARE(control<QLabel>(form, "RecCountStatusPanel")->text(), QStringLiteral("Record 11"));
+        form.book().table()->cancel();
+        QCOMPARE(control<QLabel>(form, "RecCountStatusPanel")->text(), QStringLiteral("Record %1 of 10").arg(form.book().table()->position()));
     }
 
     void weekdayNumbering_data()
@@ -113,53 +117,57 @@ private Q_SLOTS:
 
     void storedWeekdayNamesThePanel()
     {
-        TMainForm form;
-        form.MainTable->setFieldValue("DayOfWeek", 1);
-        form.MainTable->setFieldValue("ModifiedDayOfWeek", 9);  // written by other means: no name
-        form.MainTable->post();
-        QVERIFY2(form.CreatedStatusPanel->text().startsWith(QStringLiteral("Sunday  ")),
-                 qPrintable(form.CreatedStatusPanel->text()));
-        QVERIFY(form.ModifiedStatusPanel->text().startsWith(QStringLiteral("  ")));
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
+        form.book().table()->setFieldValue("DayOfWeek", 1);
+        form.book().table()->setFieldValue("ModifiedDayOfWeek", 9);  // written by other means: no name
+        form.book().table()->post();
+        QVERIFY2(control<QLabel>(form, "CreatedStatusPanel")->text().startsWith(QStringLiteral("Sunday  ")),
+                 qPrintable(control<QLabel>(form, "CreatedStatusPanel")->text()));
+        QVERIFY(control<QLabel>(form, "ModifiedStatusPanel")->text().startsWith(QStringLiteral("  ")));
     }
 
     void captionChangeKeepsModificationStamps()
     {
-        TMainForm form;
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
         form.show();
-        form.MainTable->setFieldValue("ModifiedDate", QStringLiteral("2001-02-03"));
-        form.MainTable->setFieldValue("ModifiedTime", QStringLiteral("04:05:06"));
-        form.MainTable->post();
+        form.book().table()->setFieldValue("ModifiedDate", QStringLiteral("2001-02-03"));
+        form.book().table()->setFieldValue("ModifiedTime", QStringLiteral("04:05:06"));
+        form.book().table()->post();
 
-        QTest::keyClicks(form.NameDBEdit, QStringLiteral("A caption"));
-        form.MainTable->post();
-        QCOMPARE(form.MainTable->fieldValue("Caption").toString(), QStringLiteral("A caption"));
-        QCOMPARE(form.MainTable->fieldValue("ModifiedDate").toString(), QStringLiteral("2001-02-03"));
-        QCOMPARE(form.MainTable->fieldValue("ModifiedTime").toString(), QStringLiteral("04:05:06"));
+        QTest::keyClicks(form.editor().captionBox(), QStringLiteral("A caption"));
+        form.book().table()->post();
+        QCOMPARE(form.book().table()->fieldValue("Caption").toString(), QStringLiteral("A caption"));
+        QCOMPARE(form.book().table()->fieldValue("ModifiedDate").toString(), QStringLiteral("2001-02-03"));
+        QCOMPARE(form.book().table()->fieldValue("ModifiedTime").toString(), QStringLiteral("04:05:06"));
 
-        QTest::keyClicks(form.MainDBRichEdit, QStringLiteral("A body"));
-        form.MainTable->post();
-        QCOMPARE(form.MainTable->fieldValue("ModifiedDate").toString(), QDate::currentDate().toString(Qt::ISODate));
-        QCOMPARE(form.MainTable->fieldValue("Date").toString(), QDate::currentDate().toString(Qt::ISODate));
+        QTest::keyClicks(form.editor().bodyEditor(), QStringLiteral("A body"));
+        form.book().table()->post();
+        QCOMPARE(form.book().table()->fieldValue("ModifiedDate").toString(), QDate::currentDate().toString(Qt::ISODate));
+        QCOMPARE(form.book().table()->fieldValue("Date").toString(), QDate::currentDate().toString(Qt::ISODate));
     }
 
     void suppressedStampsLeaveTheRecordBlank()
     {
-        TMainForm form;
-        form.MainTable->cancel();
-        SuppressNewRecordStamps = true;
-        form.MainTable->insert();
-        SuppressNewRecordStamps = false;
-        QVERIFY(!NewRecordPending);
-        QVERIFY(!form.MainTable->fieldValue("Date").isValid());
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
+        form.book().table()->cancel();
+        form.context().flags().suppressNewRecordStamps = true;
+        form.book().table()->insert();
+        form.context().flags().suppressNewRecordStamps = false;
+        QVERIFY(!form.book().newRecordPending());
+        QVERIFY(!form.book().table()->fieldValue("Date").isValid());
     }
 
     void openBookNeedsAClosedTable()
     {
-        TMainForm form;
-        QVERIFY(!form.OpenBook());
-        QVERIFY(form.MainTable->isActive());
-        QVERIFY(form.CloseBook());
-        QVERIFY(form.OpenBook());
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
+        QVERIFY(!form.book().OpenBook());
+        QVERIFY(form.book().table()->isActive());
+        QVERIFY(form.book().CloseBook());
+        QVERIFY(form.book().OpenBook());
     }
 
     void sortSettingChoosesTheOrder_data()
@@ -176,38 +184,44 @@ private Q_SLOTS:
         QFETCH(QByteArray, interface);
         QFETCH(QString, order);
         {
-            TMainForm first;  // installs the skeleton
+            TestWindow firstWindow;
+            TMainForm &first = firstWindow.form();  // installs the skeleton
         }
         Profile settings(dataFolder() + "\\Tune.ini");
         settings.deleteKey("Interface", "SortByCaption");
         if (!interface.isEmpty())
             settings.writeBool("Interface", "SortByCaption", interface.contains("=1"));
         settings.flush();
-        TMainForm form;
-        QCOMPARE(form.MainTable->orderName(), order);
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
+        QCOMPARE(form.book().table()->orderName(), order);
     }
 
     void emptyLibraryOpensThePlaceholderBook()
     {
         {
-            TMainForm first;
+            TestWindow firstWindow;
+            TMainForm &first = firstWindow.form();
         }
         writeSettings("[Libraries]\r\nCurLibNum=1\r\n");
-        TMainForm form;
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
         QVERIFY(form.isUsable());
-        QVERIFY(BookFolder.endsWith(QStringLiteral("\\Libraries\\Templates\\Book0\\")));
-        QVERIFY(!form.NameDBEdit->isEnabled());
-        QVERIFY(!form.MainDBRichEdit->isEnabled());
+        QVERIFY(form.context().currentBook().folder.endsWith(QStringLiteral("\\Libraries\\Templates\\Book0\\")));
+        QVERIFY(!form.editor().captionBox()->isEnabled());
+        QVERIFY(!form.editor().bodyEditor()->isEnabled());
     }
 
     void unopenableBookEndsTheStart()
     {
         {
-            TMainForm first;
+            TestWindow firstWindow;
+            TMainForm &first = firstWindow.form();
         }
         QFile::remove(dataFolder() + "/Libraries/Library1/Collection1/Book1/bf.db");
         answerNextBox();
-        TMainForm form;
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
         QVERIFY(!form.isUsable());
         QCOMPARE(g_boxText, QStringLiteral("The current book could not be opened. The program will close."));
     }

@@ -1,11 +1,14 @@
 #include "../support/ScratchHome.h"
-#include "app/BookFlags.h"
-#include "app/Folders.h"
-#include "app/TMainForm.h"
-#include "platform/db/DBEdit.h"
-#include "platform/db/DBGrid.h"
-#include "platform/db/DBRichEdit.h"
-#include "platform/db/Table.h"
+#include "../support/WindowProbe.h"
+#include "app/book/BookController.h"
+#include "app/editor/EditorPane.h"
+#include "app/window/TMainForm.h"
+#include "book/DBGrid.h"
+#include "context/CommandTable.h"
+#include "book/DBEdit.h"
+#include "book/DBGrid.h"
+#include "book/DBRichEdit.h"
+#include "book/Table.h"
 #include "platform/skin/StringTable.h"
 #include "platform/widgets/PictureButton.h"
 #include "platform/widgets/RoundedGroupBox.h"
@@ -52,6 +55,13 @@ void addRecords(Table *table, const QStringList &captions)
     }
 }
 
+void showActive(TMainForm &form)
+{
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+}
+
 void copyFile(const QString &from, const QString &to)
 {
     QDir().mkpath(QFileInfo(to).absolutePath());
@@ -73,9 +83,10 @@ private:
 
     void installSkeleton()
     {
-        TMainForm first;
-        first.MainTable->cancel();
-        first.CloseBook();
+        TestWindow firstWindow;
+        TMainForm &first = firstWindow.form();
+        first.book().table()->cancel();
+        first.book().CloseBook();
     }
 
     Profile settings() const { return Profile(data() + "\\Tune.ini"); }
@@ -90,9 +101,10 @@ private Q_SLOTS:
 
     void firstStartNamesTheFirstCollectionAndBook()
     {
-        TMainForm form;
-        QCOMPARE(form.MainGroupBox->title(), QStringLiteral("My collection"));
-        QCOMPARE(form.EditorGroupBox->title(), QStringLiteral("My first book"));
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
+        QCOMPARE(control<RoundedGroupBox>(form, "MainGroupBox")->title(), QStringLiteral("My collection"));
+        QCOMPARE(control<RoundedGroupBox>(form, "EditorGroupBox")->title(), QStringLiteral("My first book"));
         const Profile catalogue(library() + "\\LibTune.ini");
         QCOMPARE(catalogue.readString("Collection1", "BookName1"), QStringLiteral("My first book"));
     }
@@ -113,10 +125,12 @@ private Q_SLOTS:
                         "BookDir1=\\Libraries\\Library1\\Collection3\\Book1\\\r\n");
         catalogue.close();
 
-        TMainForm form;
-        QCOMPARE(form.MainGroupBox->title(), QStringLiteral("Three"));
-        QCOMPARE(form.EditorGroupBox->title(), QStringLiteral("Third"));
-        QVERIFY(BookFolder.endsWith(QStringLiteral("\\Libraries\\Library1\\Collection3\\Book1\\")));
+        TestWindow formWindow;
+
+        TMainForm &form = formWindow.form();
+        QCOMPARE(control<RoundedGroupBox>(form, "MainGroupBox")->title(), QStringLiteral("Three"));
+        QCOMPARE(control<RoundedGroupBox>(form, "EditorGroupBox")->title(), QStringLiteral("Third"));
+        QVERIFY(form.context().currentBook().folder.endsWith(QStringLiteral("\\Libraries\\Library1\\Collection3\\Book1\\")));
         const Profile after(library() + "\\LibTune.ini");
         QCOMPARE(after.readInteger("Collections", "CurCollectionNum", 0), 3);
         QCOMPARE(after.readInteger("Collections", "CurBookNum", 0), 1);
@@ -130,168 +144,273 @@ private Q_SLOTS:
             s.writeInteger("Libraries", "CurLibNum", 0);
             s.flush();
         }
-        TMainForm form;
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
         QCOMPARE(settings().readInteger("Libraries", "CurLibNum", -1), 1);
-        QVERIFY(form.NameDBEdit->isEnabled());
+        QVERIFY(form.editor().captionBox()->isEnabled());
     }
 
     // Records
 
     void priorOnFirstAndNextOnLastDoNothing()
     {
-        TMainForm form;
-        addRecords(form.MainTable, {"a", "b", "c"});
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
+        addRecords(form.book().table(), {"a", "b", "c"});
         form.DBNavFirstButtonClick();
         form.DBNavPriorButtonClick();
-        QCOMPARE(form.MainTable->position(), 1);
+        QCOMPARE(form.book().table()->position(), 1);
         form.DBNavLastButtonClick();
         form.DBNavNextButtonClick();
-        QCOMPARE(form.MainTable->position(), 3);
+        QCOMPARE(form.book().table()->position(), 3);
         form.DBNavPriorButtonClick();
-        QCOMPARE(form.MainTable->fieldValue("Caption").toString(), QStringLiteral("b"));
+        QCOMPARE(form.book().table()->fieldValue("Caption").toString(), QStringLiteral("b"));
     }
 
     void newInAnEmptyBookLeavesOnePendingRecord()
     {
-        TMainForm form;
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
         form.show();
         QApplication::setActiveWindow(&form);
-        form.button(12)->click();
-        form.button(12)->click();
-        QCOMPARE(form.MainTable->count(), 0);
-        QCOMPARE(form.MainTable->state(), Table::State::Insert);
-        QCOMPARE(form.MainTable->rowCount(), 1);
-        QTRY_VERIFY(form.NameDBEdit->hasFocus());
-        QCOMPARE(form.RecCountStatusPanel->text(), QStringLiteral("Record 1"));
+        form.button(CommandId::NewRecord)->click();
+        form.button(CommandId::NewRecord)->click();
+        QCOMPARE(form.book().table()->count(), 0);
+        QCOMPARE(form.book().table()->state(), Table::State::Insert);
+        QCOMPARE(form.book().table()->rowCount(), 1);
+        QTRY_VERIFY(form.editor().captionBox()->hasFocus());
+        QCOMPARE(control<QLabel>(form, "RecCountStatusPanel")->text(), QStringLiteral("Record 1"));
     }
 
     void saveInAnEmptyBookCreatesOneRecord()
     {
-        TMainForm form;
-        form.button(14)->click();
-        QCOMPARE(form.MainTable->count(), 1);
-        QCOMPARE(form.MainTable->fieldValue("Date").toString(), QDate::currentDate().toString(Qt::ISODate));
-        QVERIFY(form.MainTable->isEditing());
-        QCOMPARE(form.RecCountStatusPanel->text(), QStringLiteral("Record 1 of 1"));
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
+        form.button(CommandId::SaveRecord)->click();
+        QCOMPARE(form.book().table()->count(), 1);
+        QCOMPARE(form.book().table()->fieldValue("Date").toString(), QDate::currentDate().toString(Qt::ISODate));
+        QVERIFY(form.book().table()->isEditing());
+        QCOMPARE(control<QLabel>(form, "RecCountStatusPanel")->text(), QStringLiteral("Record 1 of 1"));
     }
 
     void cancelOfAPendingRecordRestoresTheCount()
     {
-        TMainForm form;
-        form.button(15)->click();
-        QCOMPARE(form.RecCountStatusPanel->text(), QStringLiteral("No records"));
-        addRecords(form.MainTable, {"x", "y"});
-        form.button(12)->click();
-        QCOMPARE(form.RecCountStatusPanel->text(), QStringLiteral("Record 3"));
-        form.button(15)->click();
-        QCOMPARE(form.MainTable->count(), 2);
-        QCOMPARE(form.RecCountStatusPanel->text(), QStringLiteral("Record %1 of 2").arg(form.MainTable->position()));
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
+        form.button(CommandId::CancelRecord)->click();
+        QCOMPARE(control<QLabel>(form, "RecCountStatusPanel")->text(), QStringLiteral("No records"));
+        addRecords(form.book().table(), {"x", "y"});
+        form.button(CommandId::NewRecord)->click();
+        QCOMPARE(control<QLabel>(form, "RecCountStatusPanel")->text(), QStringLiteral("Record 3"));
+        form.button(CommandId::CancelRecord)->click();
+        QCOMPARE(form.book().table()->count(), 2);
+        QCOMPARE(control<QLabel>(form, "RecCountStatusPanel")->text(), QStringLiteral("Record %1 of 2").arg(form.book().table()->position()));
     }
 
     void deleteAsksFirst()
     {
-        TMainForm form;
-        addRecords(form.MainTable, {"keep", "go"});
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
+        addRecords(form.book().table(), {"keep", "go"});
         answerNextBox("MSG_BTN_NO");
-        form.button(13)->click();
-        QCOMPARE(form.MainTable->count(), 2);
+        form.button(CommandId::DeleteRecord)->click();
+        QCOMPARE(form.book().table()->count(), 2);
         answerNextBox("MSG_BTN_OK");
-        form.button(13)->click();
-        QCOMPARE(form.MainTable->count(), 1);
+        form.button(CommandId::DeleteRecord)->click();
+        QCOMPARE(form.book().table()->count(), 1);
     }
 
     void altLetterKeys_data()
     {
+        QTest::addColumn<QString>("control");
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("records");
-        QTest::newRow("Alt+S saves") << Qt::KeyboardModifiers(Qt::AltModifier) << int(Qt::Key_S) << 1;
-        QTest::newRow("Shift does not matter") << Qt::KeyboardModifiers(Qt::AltModifier | Qt::ShiftModifier)
-                                              << int(Qt::Key_S) << 1;
-        QTest::newRow("Control does not matter") << Qt::KeyboardModifiers(Qt::AltModifier | Qt::ControlModifier)
-                                                << int(Qt::Key_S) << 1;
-        QTest::newRow("a letter not listed") << Qt::KeyboardModifiers(Qt::AltModifier) << int(Qt::Key_Q) << 0;
-        QTest::newRow("S without Alt types") << Qt::KeyboardModifiers() << int(Qt::Key_S) << 0;
+        const Qt::KeyboardModifiers alt = Qt::AltModifier;
+        for (const char *control : {"NameDBEdit", "MainDBGrid", "MainDBRichEdit"}) {
+            const QByteArray in = QByteArray(" in ") + control;
+            QTest::newRow("Alt+S saves" + in) << control << alt << int(Qt::Key_S) << 1;
+            QTest::newRow("Shift does not matter" + in) << control << (alt | Qt::ShiftModifier) << int(Qt::Key_S) << 1;
+            QTest::newRow("Control does not matter" + in) << control << (alt | Qt::ControlModifier) << int(Qt::Key_S) << 1;
+            QTest::newRow("a letter not listed" + in) << control << alt << int(Qt::Key_Q) << 0;
+        }
+        QTest::newRow("S without Alt types") << "NameDBEdit" << Qt::KeyboardModifiers() << int(Qt::Key_S) << 0;
     }
 
     void altLetterKeys()
     {
+        QFETCH(QString, control);
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(int, key);
         QFETCH(int, records);
-        TMainForm form;
-        form.show();
-        QTest::keyClick(form.NameDBEdit, Qt::Key(key), modifiers);
-        QCOMPARE(form.MainTable->count(), records);
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
+        showActive(form);
+        QWidget *target = form.findChild<QWidget *>(control);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+        QCOMPARE(form.book().table()->count(), records);
+        // A command key acts; it never types its letter.
+        if (modifiers & Qt::AltModifier) {
+            QCOMPARE(form.editor().captionBox()->text(), QString());
+            QCOMPARE(form.editor().bodyEditor()->toPlainText(), QString());
+        }
+    }
+
+    // A new user's first record, typed and saved from the keyboard alone.
+    void firstRecordFromTheKeyboard()
+    {
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
+        showActive(form);
+        form.editor().bodyEditor()->setFocus();
+        QTest::keyClick(form.editor().bodyEditor(), Qt::Key_N, Qt::AltModifier);
+        QVERIFY(form.editor().captionBox()->hasFocus());
+        QTest::keyClicks(form.editor().captionBox(), QStringLiteral("Shopping"));
+        QTest::keyClick(form.editor().captionBox(), Qt::Key_Return);
+        QVERIFY(form.editor().bodyEditor()->hasFocus());
+        QTest::keyClicks(form.editor().bodyEditor(), QStringLiteral("Body text here"));
+        QTest::keyClick(form.editor().bodyEditor(), Qt::Key_S, Qt::AltModifier);
+
+        Table *table = form.book().table();
+        QCOMPARE(table->count(), 1);
+        table->first();
+        QCOMPARE(table->fieldValue(QStringLiteral("Caption")).toString(), QStringLiteral("Shopping"));
+        QCOMPARE(table->fieldValue(QStringLiteral("PlainText")).toString().trimmed(), QStringLiteral("Body text here"));
+    }
+
+    // Every key of every command (the edit keys aside, which edit by design)
+    // pressed in the caption box, the list and the body: none of them types
+    // into a caption or a body. Boxes the commands open are dismissed.
+    void commandKeysNeverType()
+    {
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
+        Table *table = form.book().table();
+        addRecords(table, {QStringLiteral("bb"), QStringLiteral("bbb"), QStringLiteral("b")});
+        table->first();
+        table->edit();
+        form.editor().bodyEditor()->setPlainText(QStringLiteral("bbbb"));
+        table->post();
+        table->edit();
+        showActive(form);
+
+        QTimer dismiss;
+        connect(&dismiss, &QTimer::timeout, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        dismiss.start(5);
+
+        const auto onlyB = [](const QString &text) {
+            for (QChar c : text)
+                if (c != u'b' && !c.isSpace())
+                    return false;
+            return true;
+        };
+        CommandTable &commands = form.context().commands();
+        int pressed = 0;
+        for (CommandId id : commands.ids()) {
+            if (id >= CommandId::EditCopy && id <= CommandId::EditUnderline)
+                continue;
+            for (const QKeySequence &sequence : commands.action(id)->shortcuts()) {
+                for (QWidget *target : {static_cast<QWidget *>(form.editor().captionBox()),
+                                        static_cast<QWidget *>(control<DBGrid>(form, "MainDBGrid")),
+                                        static_cast<QWidget *>(form.editor().bodyEditor())}) {
+                    if (!QApplication::activeWindow())
+                        form.activateWindow();
+                    target->setFocus();
+                    QTest::keySequence(target, sequence);
+                    QCoreApplication::processEvents();
+                    ++pressed;
+                    const QString where = commands.spec(id).name + u' ' + sequence.toString() + u' ' + target->objectName();
+                    QVERIFY2(onlyB(form.editor().captionBox()->text()), qPrintable(where));
+                    QVERIFY2(onlyB(form.editor().bodyEditor()->toPlainText()), qPrintable(where));
+                }
+            }
+        }
+        QVERIFY(pressed > 40);
+        table->cancel();
+        for (table->first(); !table->eof(); table->next()) {
+            QVERIFY(onlyB(table->fieldValue(QStringLiteral("Caption")).toString()));
+            QVERIFY(onlyB(table->fieldValue(QStringLiteral("PlainText")).toString()));
+            if (table->position() == table->count())
+                break;
+        }
     }
 
     void enterInTheListMovesTheFocusOnly()
     {
-        TMainForm form;
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
         form.show();
         QApplication::setActiveWindow(&form);
-        addRecords(form.MainTable, {"a", "b", "c"});
-        form.MainTable->first();
-        form.MainTable->next();
-        form.MainDBGrid->setFocus();
-        QTest::keyClick(form.MainDBGrid, Qt::Key_Return);
-        QCOMPARE(form.MainTable->fieldValue("Caption").toString(), QStringLiteral("b"));
-        QTRY_VERIFY(form.MainDBRichEdit->hasFocus());
+        addRecords(form.book().table(), {"a", "b", "c"});
+        form.book().table()->first();
+        form.book().table()->next();
+        control<DBGrid>(form, "MainDBGrid")->setFocus();
+        QTest::keyClick(control<DBGrid>(form, "MainDBGrid"), Qt::Key_Return);
+        QCOMPARE(form.book().table()->fieldValue("Caption").toString(), QStringLiteral("b"));
+        QTRY_VERIFY(form.editor().bodyEditor()->hasFocus());
     }
 
     // Search box and sorting
 
     void everyChangeSearchesFromTheStart()
     {
-        TMainForm form;
-        addRecords(form.MainTable, {"banana", "apricot", "Apple"});
-        form.SearchBox->setText("ap");
-        QCOMPARE(form.MainTable->fieldValue("Caption").toString(), QStringLiteral("Apple"));
-        form.SearchBox->setText("apr");
-        QCOMPARE(form.MainTable->fieldValue("Caption").toString(), QStringLiteral("apricot"));
-        form.SearchBox->setText("ap");
-        QCOMPARE(form.MainTable->fieldValue("Caption").toString(), QStringLiteral("Apple"));
-        form.SearchBox->setText("zzz");
-        QCOMPARE(form.MainTable->fieldValue("Caption").toString(), QStringLiteral("Apple"));
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
+        addRecords(form.book().table(), {"banana", "apricot", "Apple"});
+        control<QLineEdit>(form, "SearchBox")->setText("ap");
+        QCOMPARE(form.book().table()->fieldValue("Caption").toString(), QStringLiteral("Apple"));
+        control<QLineEdit>(form, "SearchBox")->setText("apr");
+        QCOMPARE(form.book().table()->fieldValue("Caption").toString(), QStringLiteral("apricot"));
+        control<QLineEdit>(form, "SearchBox")->setText("ap");
+        QCOMPARE(form.book().table()->fieldValue("Caption").toString(), QStringLiteral("Apple"));
+        control<QLineEdit>(form, "SearchBox")->setText("zzz");
+        QCOMPARE(form.book().table()->fieldValue("Caption").toString(), QStringLiteral("Apple"));
     }
 
     void clickEmptiesTheBoxAndLeavingRestoresThePlaceholder()
     {
-        TMainForm form;
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
         form.show();
         QApplication::setActiveWindow(&form);
-        addRecords(form.MainTable, {"b", "a"});
-        form.MainTable->last();
-        QCOMPARE(form.SearchBox->text(), QStringLiteral("Search captions"));
-        QTest::mouseClick(form.SearchBox, Qt::LeftButton);
-        QCOMPARE(form.SearchBox->text(), QString());
-        QCOMPARE(form.MainTable->position(), 1);
-        form.SearchBox->setFocus();
-        form.MainDBRichEdit->setFocus();
-        QTRY_COMPARE(form.SearchBox->text(), QStringLiteral("Search captions"));
+        addRecords(form.book().table(), {"b", "a"});
+        form.book().table()->last();
+        QCOMPARE(control<QLineEdit>(form, "SearchBox")->text(), QStringLiteral("Search captions"));
+        QTest::mouseClick(control<QLineEdit>(form, "SearchBox"), Qt::LeftButton);
+        QCOMPARE(control<QLineEdit>(form, "SearchBox")->text(), QString());
+        QCOMPARE(form.book().table()->position(), 1);
+        control<QLineEdit>(form, "SearchBox")->setFocus();
+        form.editor().bodyEditor()->setFocus();
+        QTRY_COMPARE(control<QLineEdit>(form, "SearchBox")->text(), QStringLiteral("Search captions"));
     }
 
     void dateSortInAnEmptyBookOnlyWritesTheSetting()
     {
-        TMainForm form;
-        form.button(25)->click();
-        QCOMPARE(form.MainTable->orderName(), Table::CaptionOrder);
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
+        form.button(CommandId::SortByDate)->click();
+        QCOMPARE(form.book().table()->orderName(), Table::CaptionOrder);
         QCOMPARE(settings().readBool("Interface", "SortByCaption", true), false);
-        form.button(24)->click();
+        form.button(CommandId::SortByCaption)->click();
         QCOMPARE(settings().readBool("Interface", "SortByCaption", false), true);
     }
 
     void sortingKeepsTheCurrentRecord()
     {
-        TMainForm form;
-        addRecords(form.MainTable, {"zeta", "alpha", "mid"});
-        form.MainTable->locate("zeta");
-        form.button(25)->click();
-        QCOMPARE(form.MainTable->orderName(), Table::DateOrder);
-        QCOMPARE(form.MainTable->fieldValue("Caption").toString(), QStringLiteral("zeta"));
-        QCOMPARE(form.MainTable->position(), 1);
-        form.button(24)->click();
-        QCOMPARE(form.MainTable->position(), 3);
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
+        addRecords(form.book().table(), {"zeta", "alpha", "mid"});
+        form.book().table()->locate("zeta");
+        form.button(CommandId::SortByDate)->click();
+        QCOMPARE(form.book().table()->orderName(), Table::DateOrder);
+        QCOMPARE(form.book().table()->fieldValue("Caption").toString(), QStringLiteral("zeta"));
+        QCOMPARE(form.book().table()->position(), 1);
+        form.button(CommandId::SortByCaption)->click();
+        QCOMPARE(form.book().table()->position(), 3);
     }
 
     // Lifecycle
@@ -299,38 +418,43 @@ private Q_SLOTS:
     void closingAtOnceSavesOneEmptyRecord()
     {
         {
-            TMainForm form;
+            TestWindow formWindow;
+            TMainForm &form = formWindow.form();
             form.show();
             QVERIFY(form.close());
         }
-        TMainForm again;
-        QCOMPARE(again.MainTable->count(), 1);
+        TestWindow againWindow;
+        TMainForm &again = againWindow.form();
+        QCOMPARE(again.book().table()->count(), 1);
     }
 
     void aPendingNewRecordIsSavedAtClose()
     {
         {
-            TMainForm form;
-            addRecords(form.MainTable, {"one"});
-            form.button(12)->click();
-            QTest::keyClicks(form.NameDBEdit, QStringLiteral("two"));
+            TestWindow formWindow;
+            TMainForm &form = formWindow.form();
+            addRecords(form.book().table(), {"one"});
+            form.button(CommandId::NewRecord)->click();
+            QTest::keyClicks(form.editor().captionBox(), QStringLiteral("two"));
             form.show();
             QVERIFY(form.close());
         }
-        TMainForm again;
-        QCOMPARE(again.MainTable->count(), 2);
-        QVERIFY(again.MainTable->locate("two"));
+        TestWindow againWindow;
+        TMainForm &again = againWindow.form();
+        QCOMPARE(again.book().table()->count(), 2);
+        QVERIFY(again.book().table()->locate("two"));
     }
 
     void closingWithNothingPendingIsNeverRefused()
     {
-        TMainForm form;
-        addRecords(form.MainTable, {"gone"});
-        form.MainTable->edit();
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
+        addRecords(form.book().table(), {"gone"});
+        form.book().table()->edit();
         // Another program removes the record: saving it can only fail, but
         // nothing of the user's is waiting, so the window still closes.
         sqlite3 *other = nullptr;
-        sqlite3_open_v2(nativePath(BookFolder + "bf.db").toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_open_v2(nativePath(form.context().currentBook().folder + "bf.db").toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr);
         QCOMPARE(sqlite3_exec(other, "DELETE FROM Records", nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(other);
         form.show();
@@ -339,20 +463,21 @@ private Q_SLOTS:
 
     void undoAfterARefusedSaveIsWhatGetsSaved()
     {
-        TMainForm form;
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
         form.show();
-        addRecords(form.MainTable, {"note"});
-        form.MainTable->edit();
-        QTest::keyClicks(form.MainDBRichEdit, QStringLiteral("XYZ"));
-        const auto handler = form.MainTable->onBeforePost;
-        form.MainTable->onBeforePost = [] { throw AppError(QStringLiteral("refused once")); };
-        QVERIFY_THROWS_EXCEPTION(AppError, form.MainTable->post());
-        form.MainTable->onBeforePost = handler;
-        while (form.MainDBRichEdit->isModified() && form.MainDBRichEdit->document()->isUndoAvailable())
-            form.MainDBRichEdit->undo();
-        QVERIFY(!form.MainDBRichEdit->toPlainText().contains("XYZ"));
-        form.MainTable->post();
-        QVERIFY(!form.MainTable->fieldValue("PlainText").toString().contains("XYZ"));
+        addRecords(form.book().table(), {"note"});
+        form.book().table()->edit();
+        QTest::keyClicks(form.editor().bodyEditor(), QStringLiteral("XYZ"));
+        const auto handler = form.book().table()->onBeforePost;
+        form.book().table()->onBeforePost = [] { throw AppError(QStringLiteral("refused once")); };
+        QVERIFY_THROWS_EXCEPTION(AppError, form.book().table()->post());
+        form.book().table()->onBeforePost = handler;
+        while (form.editor().bodyEditor()->isModified() && form.editor().bodyEditor()->document()->isUndoAvailable())
+            form.editor().bodyEditor()->undo();
+        QVERIFY(!form.editor().bodyEditor()->toPlainText().contains("XYZ"));
+        form.book().table()->post();
+        QVERIFY(!form.book().table()->fieldValue("PlainText").toString().contains("XYZ"));
     }
 
     void savedPlacementIsRestoredExactly()
@@ -364,14 +489,16 @@ private Q_SLOTS:
             s.flush();
         }
         {
-            TMainForm form;
+            TestWindow formWindow;
+            TMainForm &form = formWindow.form();
             form.show();
             form.resize(812, 603);
             form.move(37, 41);
             QVERIFY(form.close());
         }
         QCOMPARE(settings().readInteger("Positions", "Width", 0), 812);
-        TMainForm again;
+        TestWindow againWindow;
+        TMainForm &again = againWindow.form();
         QCOMPARE(again.size(), QSize(812, 603));
         QCOMPARE(again.pos(), QPoint(37, 41));
     }
@@ -386,23 +513,25 @@ private Q_SLOTS:
             s.writeString("Languages", "Language", "Nowhere.lng");
             s.flush();
         }
-        TMainForm form;
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
         QVERIFY(form.isUsable());
-        QCOMPARE(form.button(14)->toolTip(), QString());
-        QCOMPARE(form.SearchBox->text(), QString());
+        QCOMPARE(form.button(CommandId::SaveRecord)->toolTip(), QString());
+        QCOMPARE(control<QLineEdit>(form, "SearchBox")->text(), QString());
         QCOMPARE(form.texts().skinFilter, QStringLiteral("Skins (*.skn)|*.skn"));
         QCOMPARE(StringTable::text("MSG_BTN_OK"), QString());
     }
 
     void switchingLanguageRelocalisesTheWindow()
     {
-        TMainForm form;
-        QCOMPARE(form.button(14)->toolTip(), QStringLiteral("Save the record"));
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
+        QCOMPARE(form.button(CommandId::SaveRecord)->toolTip(), QStringLiteral("Save the record"));
         QCOMPARE(form.texts().stringTable.size(), 48);
         form.switchLanguage(QStringLiteral("German"));
         QCOMPARE(settings().readString("Languages", "Language"), QStringLiteral("German.lng"));
-        QCOMPARE(form.button(14)->toolTip(), QStringLiteral("Eintrag speichern"));
-        QCOMPARE(form.RecCountStatusPanel->text(), QStringLiteral("Eintrag 1"));
+        QCOMPARE(form.button(CommandId::SaveRecord)->toolTip(), QStringLiteral("Eintrag speichern"));
+        QCOMPARE(control<QLabel>(form, "RecCountStatusPanel")->text(), QStringLiteral("Eintrag 1"));
         QVERIFY(!StringTable::text("MSG_BTN_CANCEL").isEmpty());
     }
 

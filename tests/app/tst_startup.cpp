@@ -1,6 +1,8 @@
-#include "app/Folders.h"
-#include "app/StartupState.h"
-#include "app/TMainForm.h"
+#include "../support/WindowProbe.h"
+#include "app/book/BookController.h"
+#include "app/editor/EditorPane.h"
+#include "app/window/TMainForm.h"
+#include "book/DBGrid.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,16 +24,17 @@ private Q_SLOTS:
     void firstAndSecondStart()
     {
         {
-            TMainForm form;
+            TestWindow formWindow;
+            TMainForm &form = formWindow.form();
             QVERIFY(form.isUsable());
-            QVERIFY(FirstStart);
-            QCOMPARE(DataFolder, m_home.path() + "/data\\Quillery");
+            QVERIFY(form.context().flags().firstStart);
+            QCOMPARE(form.context().folders().data, m_home.path() + "/data\\Quillery");
             QCOMPARE(form.windowTitle(), QStringLiteral("Quillery"));
             QCOMPARE(form.size(), QSize(757, 522));
             QVERIFY(QFile::exists(m_home.path() + "/data/Quillery/Tune.ini"));
         }
-        TMainForm again;
-        QVERIFY(!FirstStart);
+        TestWindow againWindow;
+        QVERIFY(!againWindow.context().flags().firstStart);
     }
 };
 

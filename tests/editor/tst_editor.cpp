@@ -1,14 +1,16 @@
 #include "../support/ScratchHome.h"
-#include "app/BookFlags.h"
-#include "app/Folders.h"
-#include "app/TMainForm.h"
+#include "../support/WindowProbe.h"
+#include "app/book/BookController.h"
+#include "app/editor/EditorPane.h"
+#include "app/window/TMainForm.h"
+#include "book/DBGrid.h"
 #include "editor/BookmarkTabStrip.h"
 #include "editor/FindReplaceDialog.h"
 #include "editor/ReplaceAllRun.h"
 #include "editor/TReplaceAllForm.h"
-#include "platform/db/DBEdit.h"
-#include "platform/db/DBRichEdit.h"
-#include "platform/db/Table.h"
+#include "book/DBEdit.h"
+#include "book/DBRichEdit.h"
+#include "book/Table.h"
 #include "platform/widgets/BalloonService.h"
 #include "platform/widgets/Balloon.h"
 #include "platform/widgets/PictureButton.h"
@@ -61,12 +63,12 @@ class TestEditor : public QObject
 
 private:
     std::unique_ptr<ScratchHome> m_home;
-    std::unique_ptr<TMainForm> m_form;
+    std::unique_ptr<TestWindow> m_window;
 
-    TMainForm &form() { return *m_form; }
-    DBRichEdit *editor() { return m_form->MainDBRichEdit; }
-    Table *table() { return m_form->MainTable; }
-    QString bookmarksPath() const { return BookFolder + QStringLiteral("Bookmarks.ini"); }
+    TMainForm &form() { return m_window->form(); }
+    DBRichEdit *editor() { return m_window->form().editor().bodyEditor(); }
+    Table *table() { return m_window->form().book().table(); }
+    QString bookmarksPath() const { return m_window->context().currentBook().folder + QStringLiteral("Bookmarks.ini"); }
 
     // Fills the book with records whose bodies are the given paragraph lists,
     // and shows the first one.
@@ -86,7 +88,7 @@ private:
         QCoreApplication::processEvents();
     }
 
-    QString status() const { return m_form->EditingGroupBox->title(); }
+    QString status() const { return m_window->form().editor().editorFrame()->title(); }
 
     void selectWord(const QString &word)
     {
@@ -97,8 +99,8 @@ private:
 
     FindReplaceDialog *openReplace(const QString &find, const QString &replacement)
     {
-        QTest::mouseClick(form().button(2), Qt::LeftButton);
-        FindReplaceDialog *d = form().ReplaceDialog1;
+        runCommand(form(), CommandId::Replace);
+        FindReplaceDialog *d = form().editor().replaceDialog();
         d->setFindText(find);
         d->setReplaceText(replacement);
         return d;
@@ -118,23 +120,21 @@ private:
                 answerNextBox(report);
             f->OKButton->click();
         });
-        form().ReplaceDialog1->replaceAllButton()->click();
+        form().editor().replaceDialog()->replaceAllButton()->click();
     }
 
 private Q_SLOTS:
     void init()
     {
         m_home = std::make_unique<ScratchHome>();
-        m_form = std::make_unique<TMainForm>();
-        MainForm = m_form.get();
-        m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        m_window = std::make_unique<TestWindow>();
+        m_window->form().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_window->form()));
     }
 
     void cleanup()
     {
-        MainForm = nullptr;
-        m_form.reset();
+        m_window.reset();
     }
 
     // ---- Editing commands
@@ -145,15 +145,15 @@ private Q_SLOTS:
         editor()->setFocus();
         QTest::keyClick(editor(), Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(status(), QStringLiteral("Selected: %1").arg(editor()->text().size()));
-        QVERIFY(form().EditorHasSelection);
+        QVERIFY(form().editor().hasSelection());
         // A key release with the selection still there keeps the count.
         QTest::keyRelease(editor(), Qt::Key_Shift);
         QVERIFY(status().startsWith("Selected:"));
         editor()->setSelection(13, 0);  // collapse inside "second"
-        QVERIFY(!form().EditorHasSelection);
+        QVERIFY(!form().editor().hasSelection());
         QTest::keyRelease(editor(), Qt::Key_Shift);
         QCOMPARE(status(), QStringLiteral("2:3"));
-        form().NameDBEdit->setFocus();
+        form().editor().captionBox()->setFocus();
         QCOMPARE(status(), QString());
     }
 
@@ -190,7 +190,7 @@ private Q_SLOTS:
         QVERIFY(editor()->isModified());
         QVERIFY(table()->isEditing());
         QCOMPARE(table()->valueAt(0, "Description"), stored);
-        QVERIFY(!form().bookmarkStripShown());  // Ctrl+S is not a bookmark key
+        QVERIFY(!form().editor().bookmarkStripShown());  // Ctrl+S is not a bookmark key
         QTest::keyClick(editor(), Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!editor()->selectionHasStyle(FontStyle::StrikeOut));
     }
@@ -200,11 +200,11 @@ private Q_SLOTS:
         fill({{"bold me"}});
         editor()->setFocus();
         selectWord("bold");
-        form().editorButton("Bold")->click();
+        form().editor().toolbarButton(CommandId::ToolbarBold)->click();
         QVERIFY(editor()->selectionHasStyle(FontStyle::Bold));
-        form().editorButton("AlignRight")->click();
+        form().editor().toolbarButton(CommandId::ToolbarAlignRight)->click();
         QVERIFY(editor()->paragraphAlignment() & Qt::AlignRight);
-        form().editorButton("Cut")->click();
+        form().editor().toolbarButton(CommandId::ToolbarCut)->click();
         QCOMPARE(editor()->text(), QStringLiteral(" me"));
         QCOMPARE(status(), QStringLiteral("1:1"));
     }
@@ -228,40 +228,40 @@ private Q_SLOTS:
         QFETCH(bool, strip);
         fill({{"line"}});
         if (strip) {
-            form().NewBookmarkButtonClick();
-            QVERIFY(form().bookmarkStripShown());
+            form().editor().NewBookmarkButtonClick();
+            QVERIFY(form().editor().bookmarkStripShown());
         }
         QCoreApplication::processEvents();
         const auto geometries = [this] {
             QList<QRect> out;
-            for (QWidget *w : std::initializer_list<QWidget *>{form().EditingGroupBox, form().MainDBRichEdit,
-                               form().MainDBRichEditEffectsPanel, form().MainDBRichEditGroupBox,
-                               static_cast<QWidget *>(form().ItemsGroupBox), static_cast<QWidget *>(form().NameDBEdit),
-                               static_cast<QWidget *>(form().BookmarkStrip)})
+            for (QWidget *w : std::initializer_list<QWidget *>{form().editor().editorFrame(), form().editor().bodyEditor(),
+                               control<QWidget>(form(), "MainDBRichEditEffectsPanel"), &form().editor(),
+                               static_cast<QWidget *>(control<RoundedGroupBox>(form(), "ItemsGroupBox")), static_cast<QWidget *>(form().editor().captionBox()),
+                               static_cast<QWidget *>(form().editor().bookmarkStrip())})
                 out << (w ? QRect(w->mapTo(&form(), QPoint()), w->size()) : QRect());
             return out;
         };
         const QList<QRect> before = geometries();
-        const int frameWidth = form().EditingGroupBox->width();
-        const int frameHeight = form().EditingGroupBox->height();
+        const int frameWidth = form().editor().editorFrame()->width();
+        const int frameHeight = form().editor().editorFrame()->height();
         if (toolbar)
-            form().EditorInstrumentsButtonClick();
+            form().editor().EditorInstrumentsButtonClick();
         if (fullWindow)
             form().FullWindowEditorButtonClick();
         QCoreApplication::processEvents();
         int expectedWidth = frameWidth - (toolbar ? 56 : 0);
         if (fullWindow) {
-            QVERIFY(form().EditingGroupBox->width() > expectedWidth + 100);
-            QVERIFY(form().EditingGroupBox->height() > frameHeight);
+            QVERIFY(form().editor().editorFrame()->width() > expectedWidth + 100);
+            QVERIFY(form().editor().editorFrame()->height() > frameHeight);
         } else {
-            QCOMPARE(form().EditingGroupBox->width(), expectedWidth);
+            QCOMPARE(form().editor().editorFrame()->width(), expectedWidth);
         }
         if (strip)  // the strip follows the editor, 20 pixels in from each side
-            QCOMPARE(form().BookmarkStrip->width(), form().MainDBRichEditEffectsPanel->width() - 40);
+            QCOMPARE(form().editor().bookmarkStrip()->width(), control<QWidget>(form(), "MainDBRichEditEffectsPanel")->width() - 40);
         if (fullWindow)
             form().FullWindowEditorButtonClick();
         if (toolbar)
-            form().EditorInstrumentsButtonClick();
+            form().editor().EditorInstrumentsButtonClick();
         QCoreApplication::processEvents();
         QCOMPARE(geometries(), before);
     }
@@ -272,9 +272,9 @@ private Q_SLOTS:
     {
         fill({{"cat one", "cat two"}});
         selectWord("cat");
-        QTest::mouseClick(form().button(1), Qt::LeftButton);
-        QCOMPARE(form().FindDialog1->findText(), QStringLiteral("cat"));
-        form().FindDialog1->findNextButton()->click();
+        runCommand(form(), CommandId::Find);
+        QCOMPARE(form().editor().findDialog()->findText(), QStringLiteral("cat"));
+        form().editor().findDialog()->findNextButton()->click();
         QCOMPARE(editor()->selectionStart(), 8);
         QCOMPARE(editor()->selectedText(), QStringLiteral("cat"));
         QCOMPARE(status(), QStringLiteral("2:1"));
@@ -301,24 +301,24 @@ private Q_SLOTS:
         QFETCH(int, expected);
         fill({{"category Cat cat"}});
         editor()->setSelection(0, 0);
-        form().FindButtonClick();
-        form().FindDialog1->setFindText(needle);
-        form().FindDialog1->setMatchCase(matchCase);
-        form().FindDialog1->setWholeWord(wholeWord);
-        form().FindDialog1Find();
+        form().editor().FindButtonClick();
+        form().editor().findDialog()->setFindText(needle);
+        form().editor().findDialog()->setMatchCase(matchCase);
+        form().editor().findDialog()->setWholeWord(wholeWord);
+        form().editor().FindDialog1Find();
         QCOMPARE(editor()->selectionStart(), expected);
     }
 
     void findMovesOnThroughLaterRecords()
     {
         fill({{"start here"}, {"nothing"}, {"nothing"}, {"the needle is here"}, {"none"}});
-        form().FindButtonClick();
-        form().FindDialog1->setFindText("needle");
-        form().FindDialog1Find();
+        form().editor().FindButtonClick();
+        form().editor().findDialog()->setFindText("needle");
+        form().editor().FindDialog1Find();
         QCOMPARE(table()->currentRow(), 3);
         QCOMPARE(editor()->selectedText(), QStringLiteral("needle"));
         // No further match: the book ends on its last record, nothing selected.
-        form().FindDialog1Find();
+        form().editor().FindDialog1Find();
         QCOMPARE(table()->currentRow(), 4);
         QCOMPARE(editor()->selectionLength(), 0);
     }
@@ -407,15 +407,15 @@ private Q_SLOTS:
         fill({lines});
         const int lineThree = editor()->lineStartIndex(2);
         editor()->setSelection(lineThree + 3, 0);
-        form().NewBookmarkButtonClick();
+        form().editor().NewBookmarkButtonClick();
         const Profile file(bookmarksPath());
         const QString section = QString::number(table()->recordKey());
         QCOMPARE(file.readInteger(section, "XY0", -1), lineThree);
         editor()->setSelection(editor()->lineStartIndex(60), 0);
         editor()->ensureCursorVisible();
         QVERIFY(editor()->firstVisibleLine() > 2);
-        QVERIFY(form().BookmarkStrip);
-        form().BookmarkMouseDown(0);
+        QVERIFY(form().editor().bookmarkStrip());
+        form().editor().BookmarkMouseDown(0);
         QCOMPARE(editor()->firstVisibleLine(), 2);
         QCOMPARE(editor()->selectionStart(), lineThree);
         QCOMPARE(status(), QStringLiteral("3:1"));
@@ -424,46 +424,46 @@ private Q_SLOTS:
     void bookmarkBalloonShowsTheLine()
     {
         fill({{"only line"}, {"x"}});
-        form().NewBookmarkButtonClick();
-        form().BookmarkPageControlMouseMove(0);
-        Balloon *b = form().Balloons->balloon(BalloonService::BookmarkSlot);
+        form().editor().NewBookmarkButtonClick();
+        form().editor().BookmarkPageControlMouseMove(0);
+        Balloon *b = form().context().balloons()->balloon(BalloonService::BookmarkSlot);
         QVERIFY(b);
         QCOMPARE(b->title(), QStringLiteral("Bookmark 1"));
         QCOMPARE(b->text(), QStringLiteral("only line"));
-        form().BookmarkPageControlMouseMove(-1);
-        QVERIFY(!form().Balloons->isOpen(BalloonService::BookmarkSlot));
+        form().editor().BookmarkPageControlMouseMove(-1);
+        QVERIFY(!form().context().balloons()->isOpen(BalloonService::BookmarkSlot));
     }
 
     void twoBookmarksOnOneLineAndDeletingRenumbers()
     {
         fill({{"l1", "l2", "l3"}});
         editor()->setSelection(0, 0);
-        form().NewBookmarkButtonClick();
-        form().NewBookmarkButtonClick();
-        QCOMPARE(form().BookmarkStrip->tabCount(), 2);
+        form().editor().NewBookmarkButtonClick();
+        form().editor().NewBookmarkButtonClick();
+        QCOMPARE(form().editor().bookmarkStrip()->tabCount(), 2);
         editor()->setSelection(editor()->lineStartIndex(2), 0);
-        form().NewBookmarkButtonClick();
+        form().editor().NewBookmarkButtonClick();
         const QString section = QString::number(table()->recordKey());
         {
             const Profile file(bookmarksPath());
             QCOMPARE(file.readInteger(section, "XY0", -1), 0);
             QCOMPARE(file.readInteger(section, "XY1", -1), 0);
         }
-        form().BookmarkStrip->setSelectedTab(1);
-        form().DeleteBookmarkButtonClick();
+        form().editor().bookmarkStrip()->setSelectedTab(1);
+        form().editor().DeleteBookmarkButtonClick();
         {
             const Profile file(bookmarksPath());
             QCOMPARE(file.readInteger(section, "BookmarksCount", -1), 2);
             QCOMPARE(file.readInteger(section, "XY1", -1), editor()->lineStartIndex(2));
             QVERIFY(!file.valueExists(section, "XY2"));
         }
-        QCOMPARE(form().BookmarkStrip->tabCount(), 2);
-        form().BookmarkStrip->setSelectedTab(0);
-        form().DeleteBookmarkButtonClick();
-        form().BookmarkStrip->setSelectedTab(0);
-        form().DeleteBookmarkButtonClick();
+        QCOMPARE(form().editor().bookmarkStrip()->tabCount(), 2);
+        form().editor().bookmarkStrip()->setSelectedTab(0);
+        form().editor().DeleteBookmarkButtonClick();
+        form().editor().bookmarkStrip()->setSelectedTab(0);
+        form().editor().DeleteBookmarkButtonClick();
         QVERIFY(!Profile(bookmarksPath()).sectionExists(section));
-        QVERIFY(!form().bookmarkStripShown());
+        QVERIFY(!form().editor().bookmarkStripShown());
     }
 
     void bookmarkMessages()
@@ -471,17 +471,17 @@ private Q_SLOTS:
         fill({{"text"}, {"other"}});
         QString seen;
         answerNextBox(&seen);
-        form().ShowBookmarkButtonClick();
+        form().editor().ShowBookmarkButtonClick();
         QCOMPARE(seen, QStringLiteral("This record has no bookmarks."));
-        form().NewBookmarkButtonClick();
-        form().ShowBookmarkButtonClick();  // hide
+        form().editor().NewBookmarkButtonClick();
+        form().editor().ShowBookmarkButtonClick();  // hide
         answerNextBox(&seen);
-        form().DeleteBookmarkButtonClick();  // shows the strip, nothing chosen
+        form().editor().DeleteBookmarkButtonClick();  // shows the strip, nothing chosen
         QCOMPARE(seen, QStringLiteral("Click a bookmark tab first to choose a bookmark."));
         answerNextBox(&seen);
-        form().DeleteAllBookmarksButtonClick();
+        form().editor().DeleteAllBookmarksButtonClick();
         QCOMPARE(seen, QStringLiteral("All bookmarks of this record have been deleted."));
-        QVERIFY(!form().bookmarkStripShown());
+        QVERIFY(!form().editor().bookmarkStripShown());
     }
 
     void zeroCountShowsAnEmptyStripAndAMoveClosesIt()
@@ -492,12 +492,12 @@ private Q_SLOTS:
             file.writeInteger(QString::number(table()->recordKey()), "BookmarksCount", 0);
             file.flush();
         }
-        form().ShowBookmarkButtonClick();
-        QVERIFY(form().bookmarkStripShown());
-        QCOMPARE(form().BookmarkStrip->tabCount(), 0);
+        form().editor().ShowBookmarkButtonClick();
+        QVERIFY(form().editor().bookmarkStripShown());
+        QCOMPARE(form().editor().bookmarkStrip()->tabCount(), 0);
         form().DBNavNextButtonClick();
-        QVERIFY(!form().bookmarkStripShown());
-        QVERIFY(!form().BookmarkStrip);
+        QVERIFY(!form().editor().bookmarkStripShown());
+        QVERIFY(!form().editor().bookmarkStrip());
     }
 
     void positionBeyondAShortenedBodyJumpsToTheLastLine()
@@ -510,8 +510,8 @@ private Q_SLOTS:
             file.writeInteger(section, "XY0", 5000);
             file.flush();
         }
-        form().ShowBookmarkButtonClick();
-        form().BookmarkMouseDown(0);
+        form().editor().ShowBookmarkButtonClick();
+        form().editor().BookmarkMouseDown(0);
         QCOMPARE(editor()->caretLine(), 2);
         QCOMPARE(status(), QStringLiteral("3:1"));
     }
@@ -521,11 +521,11 @@ private Q_SLOTS:
         fill({{"text"}});
         editor()->setFocus();
         QTest::keyClick(editor(), 'N', Qt::ShiftModifier);  // a capital N is typed
-        QVERIFY(!form().bookmarkStripShown());
+        QVERIFY(!form().editor().bookmarkStripShown());
         QVERIFY(editor()->text().contains('N'));
         QTest::keyClick(editor(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
-        QVERIFY(form().bookmarkStripShown());
-        QCOMPARE(form().BookmarkStrip->tabCount(), 1);
+        QVERIFY(form().editor().bookmarkStripShown());
+        QCOMPARE(form().editor().bookmarkStrip()->tabCount(), 1);
     }
 };
 

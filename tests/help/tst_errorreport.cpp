@@ -1,7 +1,6 @@
 // The error report: its text, the mail link that carries it, the language
 // texts it reads, and the error offer that leads to it.
 
-#include "app/Folders.h"
 #include "help/ErrorOffer.h"
 #include "help/ErrorReport.h"
 #include "help/SystemFacts.h"
@@ -101,13 +100,14 @@ private:
     void useLanguage(const QString &fileName);
 
     QTemporaryDir m_data;
+    AppFolders m_folders;
     QList<QUrl> m_opened;
 };
 
 void TestErrorReport::initTestCase()
 {
     QVERIFY(m_data.isValid());
-    DataFolder = m_data.path();
+    m_folders = {QCoreApplication::applicationDirPath(), m_data.path()};
     // No test may ever start a mail program.
     ErrorReport::linkOpener = [this](const QUrl &link) { m_opened << link; };
 }
@@ -246,7 +246,7 @@ void TestErrorReport::sendReadsLanguageTexts()
 {
     QFETCH(QString, language);
     useLanguage(language);
-    const LanguageFile texts(language);
+    const LanguageFile texts(m_folders, language);
     const QString subject = texts.text(QStringLiteral("Messages"), QStringLiteral("Bug Report"));
     const QString additional = texts.text(QStringLiteral("Messages"), QStringLiteral("BugReportAdditional"));
     if (language == QLatin1String("English.lng"))
@@ -254,7 +254,7 @@ void TestErrorReport::sendReadsLanguageTexts()
     else
         QVERIFY(subject.isEmpty() && additional.isEmpty());
 
-    ErrorReport::send(9);
+    ErrorReport::send(m_folders, 9);
     QCOMPARE(m_opened.size(), 1);
     QCOMPARE(queryItem(m_opened[0], QStringLiteral("subject")), subject);
     const QString body = queryItem(m_opened[0], QStringLiteral("body"));
@@ -277,11 +277,11 @@ void TestErrorReport::errorOffer()
     QFETCH(bool, reported);
     BoxSeen seen;
     answerModalBox(button, &seen);
-    QCOMPARE(offerErrorReport(nullptr, 25), reported);
+    QCOMPARE(offerErrorReport(nullptr, m_folders, 25), reported);
 
     QVERIFY(seen.found);
     QCOMPARE(seen.icon, QMessageBox::Critical);
-    QCOMPARE(seen.text, LanguageFile().text(QStringLiteral("Messages"), QStringLiteral("Error")));
+    QCOMPARE(seen.text, LanguageFile(m_folders).text(QStringLiteral("Messages"), QStringLiteral("Error")));
     QVERIFY(!seen.text.isEmpty());
     QCOMPARE(seen.buttons, QStringList({QStringLiteral("MSG_BTN_NO"), QStringLiteral("MSG_BTN_OK")}));
     QCOMPARE(m_opened.size(), reported ? 1 : 0);

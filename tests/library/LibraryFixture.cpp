@@ -1,10 +1,9 @@
 #include "LibraryFixture.h"
 
-#include "app/Folders.h"
 #include "platform/NativePath.h"
 #include "settings/Profile.h"
-#include "settings/Settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -27,8 +26,8 @@ LibraryFixture::LibraryFixture() : m_dir(std::make_unique<QTemporaryDir>())
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(base + "/config"));
     qputenv("XDG_DATA_HOME", QFile::encodeName(base + "/data"));
     // Stored form, as start-up forms it: a native folder + "\Quillery".
-    DataFolder = base + QStringLiteral("/data\\Quillery");
-    BookFolder.clear();
+    m_folders.program = QCoreApplication::applicationDirPath();
+    m_folders.data = base + QStringLiteral("/data\\Quillery");
     QDir().mkpath(native(libraryPath()));
     writeSettings(QStringLiteral("[Libraries]\nCurLibNum=1\nLibraryPath0=\\Libraries\\Templates\\Sample\\\n"
                                  "LibraryPath1=\\Libraries\\Library1\\\n"));
@@ -50,17 +49,17 @@ QString LibraryFixture::root() const
 
 QString LibraryFixture::native(const QString &stored) const
 {
-    return nativePath(DataFolder + stored);
+    return nativePath(m_folders.data + stored);
 }
 
 QString LibraryFixture::cataloguePath() const
 {
-    return DataFolder + libraryPath() + QStringLiteral("LibTune.ini");
+    return m_folders.data + libraryPath() + QStringLiteral("LibTune.ini");
 }
 
 void LibraryFixture::writeSettings(const QString &text) const
 {
-    writeText(nativePath(Settings::path()), text.toUtf8());
+    writeText(nativePath(m_folders.settingsFile()), text.toUtf8());
 }
 
 void LibraryFixture::writeCatalogue(const QString &text) const
@@ -97,6 +96,6 @@ QStringList LibraryFixture::entries(const QString &stored) const
 
 QStringList LibraryFixture::queued() const
 {
-    const Profile settings(Settings::path());
+    const Profile settings(m_folders.settingsFile());
     return settings.readList(QStringLiteral("DelDirOnStart"), QStringLiteral("Dir"));
 }

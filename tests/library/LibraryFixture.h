@@ -1,11 +1,13 @@
 #pragma once
 
+#include "settings/AppFolders.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
-// A fresh data folder for one test: XDG folders and DataFolder point into a
+// A fresh data folder for one test: XDG folders and folders() point into a
 // temporary folder, with a settings file naming "\Libraries\Library1\" as the
 // current library. Files are written from literal text so each test shows the
 // catalogue it runs on.
@@ -14,6 +16,11 @@ class LibraryFixture
 public:
     LibraryFixture();
     ~LibraryFixture();
+
+    // The program and data folders the operations under test are given.
+    const AppFolders &folders() const { return m_folders; }
+    // Moves the data folder (stored form) for a test that needs another one.
+    void setDataFolder(const QString &data) { m_folders.data = data; }
 
     static QString libraryPath() { return QStringLiteral("\\Libraries\\Library1\\"); }
 
@@ -40,4 +47,5 @@ public:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    AppFolders m_folders;
 };

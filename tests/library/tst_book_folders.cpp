@@ -4,13 +4,10 @@
 
 #include "LibraryFixture.h"
 
-#include "app/BookFlags.h"
-#include "app/Folders.h"
 #include "library/BookFolders.h"
 #include "library/DeletionQueue.h"
 #include "settings/Profile.h"
-#include "settings/Settings.h"
-#include "tools/BookCopy.h"
+#include "library/BookCopy.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -122,7 +119,7 @@ void TestBookFolders::collectionFolderNaming()
             fx.makeFolder(kLib + entry);
     }
     FolderRunCounters counters{counterBefore, 7};
-    const auto dir = BookFolders::createCollectionFolder(kLib, 3, counters);
+    const auto dir = BookFolders::createCollectionFolder(fx.folders(), kLib, 3, counters);
     QVERIFY(dir);
     QCOMPARE(*dir, kLib + expected + u'\\');
     QVERIFY(QFileInfo(fx.native(*dir)).isDir());
@@ -165,7 +162,7 @@ void TestBookFolders::bookFolderNaming()
     for (const NamingStep &step : steps) {
         const QString collectionDir = kLib + step.collection + u'\\';
         fx.makeFolder(collectionDir);
-        const Created created = BookFolders::createBookFolder(collectionDir, step.proposed, step.naming, counters);
+        const Created created = BookFolders::createBookFolder(fx.folders(), collectionDir, step.proposed, step.naming, counters);
         QVERIFY(created.ok());
         QCOMPARE(created.path, collectionDir + step.expected);
         QCOMPARE(fx.entries(created.path), (QStringList{"BackUp", "Date"}));
@@ -198,7 +195,7 @@ void TestBookFolders::subfolderFailureCleansUp()
             base += u'/' + QString(200, u'd');
         return base + u'/' + QString(length - int(base.size()) - 1, u'e');
     };
-    DataFolder = deepFolder(fx.root(), 2100) + QStringLiteral("\\Quillery");
+    fx.setDataFolder(deepFolder(fx.root(), 2100) + QStringLiteral("\\Quillery"));
     fx.writeSettings(QStringLiteral("[Libraries]\nCurLibNum=1\nLibraryPath1=") + kLib + u'\n');
     const int pathMax = 4095;
     const int bookLength = pathMax - 3;
@@ -209,7 +206,7 @@ void TestBookFolders::subfolderFailureCleansUp()
     QCOMPARE(fx.native(collectionDir + "Book1").size(), bookLength);
 
     FolderRunCounters counters;
-    const Created created = BookFolders::createBookFolder(collectionDir, 1, naming, counters);
+    const Created created = BookFolders::createBookFolder(fx.folders(), collectionDir, 1, naming, counters);
     QCOMPARE(created.status, Created::Status::SubfoldersFailed);
     QVERIFY(!fx.exists(collectionDir + "Book1"));
     QCOMPARE(fx.queued(), prefixed(collectionDir + "Book1", queued));
@@ -221,16 +218,16 @@ void TestBookFolders::creationFailsWithoutTrace()
     // A file where the collection folder should be: nothing can be created below it.
     fx.writeFile(kLib + "Blocked");
     FolderRunCounters counters;
-    QCOMPARE(BookFolders::createBookFolder(kLib + "Blocked\\", 1, Naming::NewBook, counters).status,
+    QCOMPARE(BookFolders::createBookFolder(fx.folders(), kLib + "Blocked\\", 1, Naming::NewBook, counters).status,
              Created::Status::FolderFailed);
-    QVERIFY(!BookFolders::createCollectionFolder(kLib + "Blocked\\", 0, counters));
+    QVERIFY(!BookFolders::createCollectionFolder(fx.folders(), kLib + "Blocked\\", 0, counters));
     QVERIFY(QFileInfo(fx.native(kLib + "Blocked")).isFile());
     QCOMPARE(fx.queued(), QStringList{});
 
     // A library or collection value without its trailing backslash would name
     // folders beside the intended one.
-    QVERIFY(!BookFolders::createCollectionFolder(QStringLiteral("\\Libraries\\Library1"), 0, counters));
-    QCOMPARE(BookFolders::createBookFolder(kLib + "Collection1", 1, Naming::NewBook, counters).status,
+    QVERIFY(!BookFolders::createCollectionFolder(fx.folders(), QStringLiteral("\\Libraries\\Library1"), 0, counters));
+    QCOMPARE(BookFolders::createBookFolder(fx.folders(), kLib + "Collection1", 1, Naming::NewBook, counters).status,
              Created::Status::FolderFailed);
     QCOMPARE(fx.entries("\\Libraries"), QStringList{"Library1"});
     QCOMPARE(fx.entries(kLib), QStringList{"Blocked"});
@@ -271,10 +268,7 @@ void TestBookFolders::templateFill()
         makeReadOnly(target + u'/' + readOnlyTarget);
     }
 
-    // The flag is cleared at the end of every run, whatever it was before.
-    SuppressNewRecordStamps = true;
-    QCOMPARE(BookCopy(BookCopyKind::TemplateFill, DataFolder + kLib + "Target\\"), ok);
-    QVERIFY(!SuppressNewRecordStamps);
+    QCOMPARE(BookCopy(fx.folders(), BookCopyKind::TemplateFill, fx.folders().data + kLib + "Target\\"), ok);
 
     QCOMPARE(tree(target), destination);
     if (ok)
@@ -304,7 +298,7 @@ void TestBookFolders::newBookFolder()
     fx.makeFolder(collectionDir);
 
     FolderRunCounters counters;
-    const Created created = BookFolders::createNewBookFolder(collectionDir, 1, counters);
+    const Created created = BookFolders::createNewBookFolder(fx.folders(), collectionDir, 1, counters);
     if (templateHasFiles) {
         QVERIFY(created.ok());
         QCOMPARE(created.path, collectionDir + "Book1");
@@ -348,7 +342,7 @@ void TestBookFolders::deleteBookFolder()
     for (const QString &file : readOnly)
         makeReadOnly(fx.native(bookDir + file));
 
-    QCOMPARE(BookFolders::deleteBookFolder(bookDir), queued.isEmpty());
+    QCOMPARE(BookFolders::deleteBookFolder(fx.folders(), bookDir), queued.isEmpty());
     QCOMPARE(tree(fx.native(kLib + "Collection1")), remaining);
     QCOMPARE(fx.queued(), prefixed(bookDir, queued));
     if (remaining.isEmpty())
@@ -395,14 +389,14 @@ void TestBookFolders::moveBookFiles()
 
     fx.makeFolder(kLib + "Collection2");
     FolderRunCounters counters;
-    const Created created = BookFolders::createBookFolder(kLib + "Collection2\\", 1, Naming::MovedBook, counters);
+    const Created created = BookFolders::createBookFolder(fx.folders(), kLib + "Collection2\\", 1, Naming::MovedBook, counters);
     QVERIFY(created.ok());
     if (!readOnlyTarget.isEmpty()) {
         fx.writeFile(created.path + u'\\' + readOnlyTarget, "blocker");
         makeReadOnly(fx.native(created.path + u'\\' + readOnlyTarget));
     }
 
-    QCOMPARE(BookFolders::moveBookFiles(oldDir, created.path), ok);
+    QCOMPARE(BookFolders::moveBookFiles(fx.folders(), oldDir, created.path), ok);
     QCOMPARE(tree(fx.native(oldDir)), oldAfter);
     QCOMPARE(tree(fx.native(created.path)), newAfter);
     if (ok)
@@ -449,23 +443,23 @@ void TestBookFolders::damagedPathsAreRefused()
     fx.writeFile(goodBook + "bf.db", "book");
     fx.makeFolder(kLib + "Collection2\\Book1");
 
-    QVERIFY(!BookFolders::deleteBookFolder(value));
-    QVERIFY(!BookFolders::moveBookFiles(value, kLib + "Collection2\\Book1"));
-    QVERIFY(!BookFolders::moveBookFiles(goodBook, value));
+    QVERIFY(!BookFolders::deleteBookFolder(fx.folders(), value));
+    QVERIFY(!BookFolders::moveBookFiles(fx.folders(), value, kLib + "Collection2\\Book1"));
+    QVERIFY(!BookFolders::moveBookFiles(fx.folders(), goodBook, value));
     if (outside) {
-        QVERIFY(!DeletionQueue::queue(value));
-        QVERIFY(!DeletionQueue::removeOrQueue(value));
-        QVERIFY(!DeletionQueue::removeOrQueue(value + "BackUp"));
+        QVERIFY(!DeletionQueue::queue(fx.folders(), value));
+        QVERIFY(!DeletionQueue::removeOrQueue(fx.folders(), value));
+        QVERIFY(!DeletionQueue::removeOrQueue(fx.folders(), value + "BackUp"));
         FolderRunCounters counters;
-        QVERIFY(!BookFolders::createCollectionFolder(value, 0, counters));
-        QCOMPARE(BookFolders::createBookFolder(value, 1, Naming::NewBook, counters).status,
+        QVERIFY(!BookFolders::createCollectionFolder(fx.folders(), value, 0, counters));
+        QCOMPARE(BookFolders::createBookFolder(fx.folders(), value, 1, Naming::NewBook, counters).status,
                  Created::Status::FolderFailed);
         // A hand-edited list is refused by the start-up pass as well.
-        Profile settings(Settings::path());
+        Profile settings(fx.folders().settingsFile());
         settings.writeInteger("DelDirOnStart", "Count", 1);
         settings.writeString("DelDirOnStart", "Dir1", value + "BackUp");
         settings.flush();
-        DeletionQueue::runStartupPass();
+        DeletionQueue::runStartupPass(fx.folders());
     }
     QVERIFY(QFileInfo(folder + "/BackUp").isDir());
     QCOMPARE(contentOf(folder + "/keep.txt"), QByteArray("keep"));
@@ -479,7 +473,7 @@ void TestBookFolders::damagedPathsAreRefused()
 void TestBookFolders::queueAndStartupPass()
 {
     LibraryFixture fx;
-    Profile settings(Settings::path());
+    Profile settings(fx.folders().settingsFile());
     settings.writeInteger("DelDirOnStart", "Count", 1);
     settings.writeString("DelDirOnStart", "Dir1", kLib + "Empty");
     settings.flush();
@@ -489,39 +483,39 @@ void TestBookFolders::queueAndStartupPass()
     fx.makeFolder(kLib + "Full\\Sub");
 
     // Entries are appended after the ones already listed.
-    QVERIFY(DeletionQueue::queue(kLib + "WithSlash\\"));
-    QVERIFY(DeletionQueue::queue(kLib + "Full"));
-    QVERIFY(DeletionQueue::queue(kLib + "Full\\Sub"));
-    QVERIFY(DeletionQueue::queue(kLib + "Missing"));
+    QVERIFY(DeletionQueue::queue(fx.folders(), kLib + "WithSlash\\"));
+    QVERIFY(DeletionQueue::queue(fx.folders(), kLib + "Full"));
+    QVERIFY(DeletionQueue::queue(fx.folders(), kLib + "Full\\Sub"));
+    QVERIFY(DeletionQueue::queue(fx.folders(), kLib + "Missing"));
     QCOMPARE(fx.queued(), (QStringList{kLib + "Empty", kLib + "WithSlash\\", kLib + "Full", kLib + "Full\\Sub",
                                        kLib + "Missing"}));
     // An empty folder that is there goes at once; a missing one needs nothing.
     fx.makeFolder(kLib + "Gone");
-    QVERIFY(DeletionQueue::removeOrQueue(kLib + "Gone"));
-    QVERIFY(DeletionQueue::removeOrQueue(kLib + "NeverThere"));
+    QVERIFY(DeletionQueue::removeOrQueue(fx.folders(), kLib + "Gone"));
+    QVERIFY(DeletionQueue::removeOrQueue(fx.folders(), kLib + "NeverThere"));
     QCOMPARE(fx.queued().size(), 5);
 
-    DeletionQueue::runStartupPass();
+    DeletionQueue::runStartupPass(fx.folders());
     QVERIFY(!fx.exists(kLib + "Empty"));
     QVERIFY(!fx.exists(kLib + "WithSlash"));
     QVERIFY(!fx.exists(kLib + "Full\\Sub"));
     // A folder that still holds a file stays on disk and is forgotten.
     QCOMPARE(contentOf(fx.native(kLib + "Full\\bf.db")), QByteArray("still here"));
     QCOMPARE(fx.queued(), QStringList{});
-    const Profile after(Settings::path());
+    const Profile after(fx.folders().settingsFile());
     QCOMPARE(after.readInteger("DelDirOnStart", "Count", -1), 0);
     for (int k = 1; k <= 5; ++k)
         QVERIFY(!after.valueExists("DelDirOnStart", numbered("Dir", k)));
     QCOMPARE(after.readInteger("Libraries", "CurLibNum", 0), 1);
 
     // A damaged count does not keep start-up busy.
-    Profile damaged(Settings::path());
+    Profile damaged(fx.folders().settingsFile());
     damaged.writeInteger("DelDirOnStart", "Count", 2147483647);
     damaged.writeString("DelDirOnStart", "Dir1", kLib + "Full");
     damaged.flush();
     QElapsedTimer timer;
     timer.start();
-    DeletionQueue::runStartupPass();
+    DeletionQueue::runStartupPass(fx.folders());
     QVERIFY(timer.elapsed() < 5000);
     QCOMPARE(fx.queued(), QStringList{});
 }

@@ -3,7 +3,6 @@
 
 #include "LibraryFixture.h"
 
-#include "app/Folders.h"
 #include "library/CatalogueChecker.h"
 
 #include <QElapsedTimer>
@@ -137,7 +136,8 @@ void TestCatalogueChecker::brokenCatalogue()
     CatalogueChecker::Options options;
     options.helpLibrary = helpLibrary;
     if (!openBook.isEmpty())
-        options.openBookFolder = DataFolder + openBook;
+        options.openBookFolder = fx.folders().data + openBook;
+        options.dataFolder = fx.folders().data;
     QStringList found;
     for (const CatalogueViolation &v : CatalogueChecker::check(fx.cataloguePath(), options))
         found << QStringLiteral("%1 [%2] %3").arg(int(v.rule)).arg(v.section, v.key).trimmed();

@@ -3,7 +3,6 @@
 
 #include "LibraryFixture.h"
 
-#include "app/Folders.h"
 #include "library/CatalogueChecker.h"
 #include "library/LibraryCatalogue.h"
 #include "library/LibraryLocation.h"
@@ -142,7 +141,7 @@ void TestLibraryCatalogue::displayOrder()
         fx.writeCatalogue(text);
         if (valid)
             VERIFY_CATALOGUE_VALID(fx.cataloguePath());
-        const LibraryCatalogue catalogue = LibraryCatalogue::current();
+        const LibraryCatalogue catalogue = LibraryCatalogue::current(fx.folders());
         const QList<CatalogueEntry> shown =
             books ? catalogue.booksInDisplayOrder(1) : catalogue.collectionsInDisplayOrder();
         QList<int> numbers;
@@ -205,7 +204,7 @@ void TestLibraryCatalogue::resolveCurrentBook()
     LibraryFixture fx;
     if (!catalogue.isNull())
         fx.writeCatalogue(catalogue);
-    LibraryCatalogue lib = LibraryCatalogue::current();
+    LibraryCatalogue lib = LibraryCatalogue::current(fx.folders());
     const BookRef before = lib.recordedCurrentBook();
 
     const std::optional<BookRef> resolved = lib.resolveCurrentBook();
@@ -213,7 +212,7 @@ void TestLibraryCatalogue::resolveCurrentBook()
     if (!expected) {
         QCOMPARE(lib.recordedCurrentBook(), before);
         QVERIFY(lib.currentBookFolder().isEmpty());
-        QCOMPARE(fx.exists(fx.cataloguePath().mid(DataFolder.size())), !catalogue.isNull());
+        QCOMPARE(fx.exists(fx.cataloguePath().mid(fx.folders().data.size())), !catalogue.isNull());
         return;
     }
     QCOMPARE(*resolved, *expected);
@@ -222,7 +221,7 @@ void TestLibraryCatalogue::resolveCurrentBook()
     for (const CatalogueViolation &v : CatalogueChecker::check(fx.cataloguePath()))
         QVERIFY2(v.rule != CatalogueViolation::Rule::CurrentBook, qPrintable(v.toString()));
     QCOMPARE(lib.currentBookFolder(), lib.bookFolder(*expected));
-    QVERIFY(lib.currentBookFolder().startsWith(DataFolder + QStringLiteral("\\L\\C")));
+    QVERIFY(lib.currentBookFolder().startsWith(fx.folders().data + QStringLiteral("\\L\\C")));
     QVERIFY(lib.currentBookFolder().endsWith(u'\\'));
 }
 
@@ -245,7 +244,7 @@ void TestLibraryCatalogue::appendedEntries()
                                        "BookName2=y\nBookDir2=\\Libraries\\Library1\\Collection1\\Book2\\\nBookID2=9\n")
                       + (reordered ? QStringLiteral("BooksOrder1=2\nBooksOrder2=1\n") : QString())
                       + QStringLiteral("[Collection2]\nName=B\nDir=\\Libraries\\Library1\\Collection2\\\n"));
-    LibraryCatalogue lib = LibraryCatalogue::current();
+    LibraryCatalogue lib = LibraryCatalogue::current(fx.folders());
 
     QCOMPARE(lib.appendCollection(QStringLiteral("C"), QStringLiteral("\\Libraries\\Library1\\Collection3\\")), 3);
     QCOMPARE(lib.appendBook(1, QStringLiteral("z"), QStringLiteral("\\Libraries\\Library1\\Collection1\\Book3\\")), 3);
@@ -286,7 +285,7 @@ void TestLibraryCatalogue::identifiersStartFromAbsentCounters()
 {
     LibraryFixture fx;
     fx.writeCatalogue(QStringLiteral("[Collections]\nCount=0\n"));
-    LibraryCatalogue lib = LibraryCatalogue::current();
+    LibraryCatalogue lib = LibraryCatalogue::current(fx.folders());
     QCOMPARE(lib.issueCollectionId(), 1);
     QCOMPARE(lib.issueCollectionId(), 2);
     QCOMPARE(lib.issueBookId(), 1);
@@ -305,7 +304,7 @@ void TestLibraryCatalogue::currentNamesAndFirstRunNaming()
                                      "CollectionIDCount=1\nCollectionID1=1\nBookIDCount=1\n"
                                      "[Collection1]\nDir=\\Libraries\\Library1\\Collection1\\\nBooksCount=1\n"
                                      "BookDir1=\\Libraries\\Library1\\Collection1\\Book1\\\nBookID1=1\n"));
-    LibraryCatalogue lib = LibraryCatalogue::current();
+    LibraryCatalogue lib = LibraryCatalogue::current(fx.folders());
     QCOMPARE(lib.currentNames().collection, QString());
 
     lib.nameFirstCollection(QString::fromUtf8("Моя коллекция"), QStringLiteral("My book"));
@@ -346,8 +345,8 @@ void TestLibraryCatalogue::damagedLibraryPath()
     const QString outside = fx.root() + QStringLiteral("/outside/LibTune.ini");
     fx.writeFile(outside, "[Collections]\nCount=1\n[Collection1]\nBooksCount=1\nBookDir1=\\x\\Book1\\\n");
 
-    QVERIFY(LibraryLocation::libraryFolder().isEmpty());
-    LibraryCatalogue lib = LibraryCatalogue::current();
+    QVERIFY(LibraryLocation::libraryFolder(fx.folders()).isEmpty());
+    LibraryCatalogue lib = LibraryCatalogue::current(fx.folders());
     QCOMPARE(lib.collectionCount(), 0);
     QVERIFY(!lib.resolveCurrentBook());
     QVERIFY_THROWS_EXCEPTION(AppError, lib.recordCurrentBook(BookRef{1, 1}));

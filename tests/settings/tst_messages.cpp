@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QDir>
 #include <QTest>
 #include <QTimer>
 
@@ -52,6 +53,10 @@ class TestMessages : public QObject
 private:
     QTemporaryDir m_home;
 
+private:
+    // The program's language files; no settings file, so English.
+    static AppFolders folders() { return {QCoreApplication::applicationDirPath(), QDir::tempPath() + "/quillery-none"}; }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -90,22 +95,22 @@ private Q_SLOTS:
         QCOMPARE(StringTable::text(QStringLiteral("MSG_BTN_OK")), QStringLiteral("OK"));
         QCOMPARE(StringTable::text(QStringLiteral("broken entry")), QString());
         SeenBox *seen = answerNextBox(QStringLiteral("MSG_BTN_OK"));
-        QVERIFY(Messages::ask(nullptr, QStringLiteral("SortBooksQuestion")));
+        QVERIFY(Messages::ask(nullptr, folders(), QStringLiteral("SortBooksQuestion")));
         QCOMPARE(seen->title, QStringLiteral("Please confirm"));
         QCOMPARE(seen->icon, QMessageBox::Question);
         QCOMPARE(seen->buttons, QStringList({QStringLiteral("MSG_BTN_CANCEL"), QStringLiteral("MSG_BTN_OK")}));
         QVERIFY(!seen->text.isEmpty());
         answerNextBox(QStringLiteral("MSG_BTN_CANCEL"));
-        QVERIFY(!Messages::ask(nullptr, QStringLiteral("SortBooksQuestion")));
+        QVERIFY(!Messages::ask(nullptr, folders(), QStringLiteral("SortBooksQuestion")));
     }
 
     void helpModeNoticeHasOneYesButton()
     {
         SeenBox *seen = answerNextBox(QStringLiteral("MSG_BTN_YES"));
-        Messages::helpModeNotice(nullptr);
+        Messages::helpModeNotice(nullptr, folders());
         QCOMPARE(seen->buttons, QStringList({QStringLiteral("MSG_BTN_YES")}));
         QCOMPARE(seen->icon, QMessageBox::Information);
-        QCOMPARE(seen->text, Messages::text(QStringLiteral("HelpMode")));
+        QCOMPARE(seen->text, Messages::text(folders(), QStringLiteral("HelpMode")));
         QVERIFY(!seen->text.isEmpty());
     }
 };

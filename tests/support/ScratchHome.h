@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/BookFlags.h"
 #include "platform/effects/Effects.h"
 
 #include <QTemporaryDir>
@@ -16,7 +15,7 @@ public:
         Effects::setInstant(true);
         qputenv("XDG_DATA_HOME", (m_dir.path() + "/data").toUtf8());
         qputenv("XDG_CONFIG_HOME", (m_dir.path() + "/config").toUtf8());
-        NewRecordPending = StampingNewRecord = SuppressNewRecordStamps = false;
+        
     }
 
     QString path() const { return m_dir.path(); }

@@ -1,5 +1,0 @@
-#include "app/BookFlags.h"
-
-bool NewRecordPending = false;
-bool StampingNewRecord = false;
-bool SuppressNewRecordStamps = false;

@@ -1,3 +1,0 @@
-#include "app/StartupState.h"
-
-bool FirstStart = false;

@@ -1,0 +1,155 @@
+#include "app/book/BookController.h"
+
+#include "app/book/BookLog.h"
+#include "app/book/StatusTexts.h"
+#include "book/DataSource.h"
+#include "book/Table.h"
+#include "context/AppContext.h"
+#include "library/LibraryCatalogue.h"
+#include "platform/AppError.h"
+
+#include <QDateTime>
+#include <QLabel>
+
+Q_LOGGING_CATEGORY(lcBook, "quillery.book")
+
+namespace {
+
+void writeStamps(Table *table, const QString &datePrefix)
+{
+    // Each value reads the clock anew, as each stamp is its own moment.
+    table->setFieldValue(datePrefix + QStringLiteral("Date"), QDate::currentDate());
+    table->setFieldValue(datePrefix + QStringLiteral("Time"), QTime::currentTime());
+    table->setFieldValue(datePrefix + QStringLiteral("DayOfWeek"), storedDayOfWeek(QDate::currentDate()));
+}
+
+} // namespace
+
+BookController::BookController(AppContext &context, const StatusTexts &texts, StatusPanels panels, QObject *parent)
+    : QObject(parent), m_context(context), m_texts(texts), m_panels(panels)
+{
+    MainTable = new Table(this);
+    MainTable->setObjectName(QStringLiteral("MainTable"));
+    MainDataSource = new DataSource(MainTable, this);
+    DateTable = new Table(this);
+    DateTable->setObjectName(QStringLiteral("DateTable"));
+    DateDataSource = new DataSource(DateTable, this);
+
+    MainTable->onNewRecord = [this] { MainTableNewRecord(); };
+    MainTable->onBeforePost = [this] { MainTableBeforePost(); };
+    MainTable->onAfterPost = [this] { MainTableAfterChange(); };
+    MainTable->onAfterCancel = [this] { MainTableAfterChange(); };
+    MainTable->onAfterDelete = [this] { MainTableAfterChange(); };
+    DateTable->onNewRecord = [this] { MainTableNewRecord(); };
+    DateTable->onAfterPost = [this] { MainTableAfterChange(); };
+    DateTable->onAfterCancel = [this] { MainTableAfterChange(); };
+    DateTable->onAfterDelete = [this] { MainTableAfterChange(); };
+    connect(MainDataSource, &DataSource::dataChanged, this, &BookController::MainDataSourceDataChange);
+    connect(DateDataSource, &DataSource::dataChanged, this, &BookController::MainDataSourceDataChange);
+}
+
+BookController::~BookController() = default;
+
+CurrentBook BookController::chooseStartupBook()
+{
+    LibraryCatalogue catalogue = LibraryCatalogue::current(m_context.folders());
+    CurrentBook book;
+    // The recorded book, or the first book in the stored collection order
+    // when that one is gone; none in a library without books.
+    const std::optional<BookRef> ref = catalogue.resolveCurrentBook();
+    book.names = catalogue.names(ref ? *ref : catalogue.recordedCurrentBook());
+    if (ref) {
+        book.ref = *ref;
+        book.folder = catalogue.bookFolder(*ref);
+    } else {
+        book.folder = m_context.folders().placeholderBookFolder();
+        book.placeholder = true;
+        qCInfo(lcBook) << "the library has no book; the placeholder book is shown";
+    }
+    m_context.setCurrentBook(book);
+    return book;
+}
+
+bool BookController::OpenBook()
+{
+    try {
+        const Profile settings = m_context.settings();
+        const bool byCaption = settings.readBool(QStringLiteral("Interface"), QStringLiteral("SortByCaption"), true);
+        MainTable->open(m_context.currentBook().folder, QStringLiteral("bf.db"),
+                        byCaption ? Table::CaptionOrder : Table::DateOrder);
+        return true;
+    } catch (const AppError &error) {
+        qCWarning(lcBook) << "opening" << m_context.currentBook().folder << "failed:" << error.message();
+        return false;
+    }
+}
+
+bool BookController::CloseBook()
+{
+    try {
+        MainTable->close();
+        return true;
+    } catch (const AppError &error) {
+        qCWarning(lcBook) << "closing the book failed:" << error.message();
+        return false;
+    }
+}
+
+void BookController::MainTableNewRecord()
+{
+    if (!m_context.flags().suppressNewRecordStamps) {
+        NewRecordPending = true;
+        if (newRecordStarted)
+            newRecordStarted();
+        StampingNewRecord = true;
+        try {
+            writeStamps(MainTable, QString());
+            writeStamps(MainTable, QStringLiteral("Modified"));
+        } catch (...) {
+            StampingNewRecord = false;
+            throw;
+        }
+    }
+    StampingNewRecord = false;
+}
+
+void BookController::MainTableBeforePost()
+{
+    if (bodyModified && bodyModified())
+        writeStamps(MainTable, QStringLiteral("Modified"));
+}
+
+void BookController::MainTableAfterChange()
+{
+    NewRecordPending = false;
+    if (MainTable->count() < 1)
+        m_panels.count->setText(m_texts.noRecord);
+    else
+        m_panels.count->setText(m_texts.position(MainTable->position(), MainTable->count()));
+}
+
+void BookController::MainDataSourceDataChange()
+{
+    try {
+        if (MainTable->count() < 1) {
+            m_panels.created->setText(m_texts.noRecord);
+            m_panels.modified->setText(m_texts.noRecord);
+            m_panels.count->setText(m_texts.noRecord);
+        } else {
+            if (!StampingNewRecord)
+                m_panels.created->setText(m_texts.stamp(MainTable->fieldValue(QStringLiteral("DayOfWeek")),
+                                                        MainTable->fieldValue(QStringLiteral("Date")),
+                                                        MainTable->fieldValue(QStringLiteral("Time"))));
+            m_panels.modified->setText(m_texts.stamp(MainTable->fieldValue(QStringLiteral("ModifiedDayOfWeek")),
+                                                     MainTable->fieldValue(QStringLiteral("ModifiedDate")),
+                                                     MainTable->fieldValue(QStringLiteral("ModifiedTime"))));
+            m_panels.count->setText(m_texts.position(MainTable->position(), MainTable->count()));
+        }
+    } catch (const AppError &error) {
+        // A panel that cannot be built keeps its earlier text.
+        qCWarning(lcBook) << "status panels not refreshed:" << error.message();
+    }
+    if (NewRecordPending)
+        m_panels.count->setText(m_texts.pending(MainTable->count()));
+    Q_EMIT recordShown(MainTable->recordKey());
+}

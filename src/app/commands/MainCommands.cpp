@@ -1,0 +1,123 @@
+#include "app/commands/MainCommands.h"
+
+#include "app/commands/MainButtons.h"
+#include "app/commands/ToolbarButtons.h"
+#include "app/editor/EditorPane.h"
+#include "app/window/TMainForm.h"
+#include "context/CommandTable.h"
+
+namespace MainCommands {
+
+namespace {
+
+// Alt with the letter, whatever Shift and Control say: the record keys of
+// the caption box, the list and the body editor.
+QList<QKeySequence> altLetter(Qt::Key letter)
+{
+    return {QKeySequence(Qt::ALT | letter), QKeySequence(Qt::ALT | Qt::SHIFT | letter),
+            QKeySequence(Qt::ALT | Qt::CTRL | letter), QKeySequence(Qt::ALT | Qt::CTRL | Qt::SHIFT | letter)};
+}
+
+// The bookmark keys: Ctrl+Shift with the letter. Typing never holds Ctrl,
+// and Ctrl alone is taken by the edit keys (Ctrl+S is strike-out).
+QList<QKeySequence> bookmarkKey(Qt::Key letter)
+{
+    return {QKeySequence(Qt::CTRL | Qt::SHIFT | letter)};
+}
+
+struct ButtonCommand
+{
+    CommandId id;
+    void (TMainForm::*windowHandler)() = nullptr;
+    void (EditorPane::*editorHandler)() = nullptr;
+    QList<QKeySequence> keys;
+    bool helpModeNotice = false;
+};
+
+// What each picture button does. A button whose window is not built yet has
+// no handler: pressing it does nothing.
+QList<ButtonCommand> buttonCommands()
+{
+    using W = TMainForm;
+    using E = EditorPane;
+    return {
+        {CommandId::OpenLibrary},
+        {CommandId::Find, nullptr, &E::FindButtonClick, {}, true},
+        {CommandId::Replace, nullptr, &E::ReplaceButtonClick, {}, true},
+        {CommandId::BackUp, nullptr, nullptr, {}, true},
+        {CommandId::Restore, nullptr, nullptr, {}, true},
+        {CommandId::ToggleEditorToolbar, nullptr, &E::EditorInstrumentsButtonClick},
+        {CommandId::ChooseSkin, &W::SkinsButtonClick},
+        {CommandId::Options, nullptr, nullptr, {}, true},
+        {CommandId::Help},
+        {CommandId::About},
+        {CommandId::FirstRecord, &W::DBNavFirstButtonClick, nullptr, altLetter(Qt::Key_F)},
+        {CommandId::PriorRecord, &W::DBNavPriorButtonClick, nullptr, altLetter(Qt::Key_P)},
+        {CommandId::NewRecord, &W::DBNavNewButtonClick, nullptr, altLetter(Qt::Key_N)},
+        {CommandId::DeleteRecord, &W::DBNavDeleteButtonClick, nullptr, altLetter(Qt::Key_D)},
+        {CommandId::SaveRecord, &W::DBNavSaveButtonClick, nullptr, altLetter(Qt::Key_S)},
+        {CommandId::CancelRecord, &W::DBNavCancelButtonClick, nullptr, altLetter(Qt::Key_C)},
+        {CommandId::NextRecord, &W::DBNavNextButtonClick, nullptr, altLetter(Qt::Key_A)},
+        {CommandId::LastRecord, &W::DBNavLastButtonClick, nullptr, altLetter(Qt::Key_L)},
+        {CommandId::ToggleBookmarkStrip, nullptr, &E::ShowBookmarkButtonClick, bookmarkKey(Qt::Key_S), true},
+        {CommandId::NewBookmark, nullptr, &E::NewBookmarkButtonClick, bookmarkKey(Qt::Key_N), true},
+        {CommandId::DeleteBookmark, nullptr, &E::DeleteBookmarkButtonClick, bookmarkKey(Qt::Key_D), true},
+        {CommandId::DeleteAllBookmarks, nullptr, &E::DeleteAllBookmarksButtonClick, bookmarkKey(Qt::Key_A), true},
+        {CommandId::Calendar, nullptr, nullptr, {}, true},
+        {CommandId::Calculator, nullptr, nullptr, {}, true},
+        {CommandId::SortByCaption, &W::NameSortButtonClick},
+        {CommandId::SortByDate, &W::DateSortButtonClick},
+        {CommandId::DocumentProperties, nullptr, nullptr, {}, true},
+        {CommandId::CopyRecord},
+        {CommandId::PasteRecord},
+        {CommandId::FullWindowEditor, &W::FullWindowEditorButtonClick},
+        {CommandId::ExportToWord, nullptr, nullptr, {}, true},
+    };
+}
+
+} // namespace
+
+void define(CommandTable &commands, TMainForm &window)
+{
+    EditorPane &editor = window.editor();
+    for (const ButtonCommand &c : buttonCommands()) {
+        const MainButton &button = *mainButtonFor(c.id);
+        CommandTable::Handler handler;
+        if (c.windowHandler)
+            handler = [&window, h = c.windowHandler] { (window.*h)(); };
+        else if (c.editorHandler)
+            handler = [&editor, h = c.editorHandler] { (editor.*h)(); };
+        commands.add({c.id, QString::fromLatin1(button.name), hintKey(button), c.keys, c.helpModeNotice}, handler);
+    }
+
+    for (const ToolbarButton &b : kToolbarButtons) {
+        CommandTable::Handler handler;
+        if (b.action)
+            handler = [&editor, action = *b.action] { editor.runToolbarAction(action); };
+        else if (b.command == CommandId::ToolbarClearFormat)
+            handler = [&editor] { editor.ClearFormatSpeedButtonClick(); };
+        else
+            handler = [&editor] { editor.FontSpeedButtonClick(); };
+        commands.add({b.command, b.name(), QString::fromLatin1(b.hintKey), {}}, handler);
+    }
+
+    for (int i = 0; i < EditActions::Count; ++i) {
+        const auto action = EditAction(i);
+        commands.add({editKeyCommand(action), EditActions::name(action), QString(),
+                      {QKeySequence(EditActions::shortcutKey(action))}},
+                     [&editor, action] { editor.runEditKey(action); });
+    }
+    commands.add({CommandId::FontKey, QStringLiteral("FontKey"), QString(), {QKeySequence(Qt::CTRL | Qt::Key_F)}},
+                 [&editor] { editor.FontKeyPress(); });
+    commands.add({CommandId::ClearFormatKey, QStringLiteral("ClearFormatKey"), QString(),
+                  {QKeySequence(Qt::CTRL | Qt::Key_Q)}},
+                 [&editor] { editor.ClearFormat(); });
+}
+
+QList<CommandId> recordKeyCommands()
+{
+    return {CommandId::FirstRecord,  CommandId::PriorRecord,  CommandId::NewRecord, CommandId::DeleteRecord,
+            CommandId::SaveRecord,   CommandId::CancelRecord, CommandId::NextRecord, CommandId::LastRecord};
+}
+
+} // namespace MainCommands

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "context/CommandId.h"
+#include "editor/EditAction.h"
+
+#include <QList>
+#include <QWidget>
+
+class AppContext;
+class BalloonService;
+class BookmarkTabStrip;
+class CommandTable;
+class DBEdit;
+class DBRichEdit;
+class DataSource;
+class FindReplaceDialog;
+class FontDialog;
+class QHBoxLayout;
+class QKeyEvent;
+class QToolButton;
+class RoundedGroupBox;
+class Table;
+struct InterfaceTexts;
+
+// The right-hand side of the main window: the caption box, the body editor
+// in its frame with the editing status line, the editor toolbar, find and
+// replace, and the bookmarks of the current record. It works on the main
+// window's book table; its commands are entries of the command table.
+class EditorPane : public QWidget
+{
+    Q_OBJECT
+public:
+    EditorPane(AppContext &context, Table *table, DataSource *source, const InterfaceTexts &texts,
+               QWidget *parent = nullptr);
+    ~EditorPane() override;
+
+    DBEdit *captionBox() const { return NameDBEdit; }
+    DBRichEdit *bodyEditor() const { return MainDBRichEdit; }
+    // The frame round the body editor: its caption is the editing status line.
+    RoundedGroupBox *editorFrame() const { return EditingGroupBox; }
+    QWidget *toolbar() const { return m_toolbar; }
+    QToolButton *toolbarButton(CommandId command) const;
+    FindReplaceDialog *findDialog() const { return FindDialog1; }
+    FindReplaceDialog *replaceDialog() const { return ReplaceDialog1; }
+    FontDialog *fontDialog() const { return FontDialog1; }
+    BookmarkTabStrip *bookmarkStrip() const { return BookmarkStrip; }
+    bool bookmarkStripShown() const { return m_stripShown; }
+    QString editingStatus() const;
+    bool hasSelection() const { return EditorHasSelection; }
+
+    // Connects the toolbar buttons to their commands and gives the keys of the
+    // caption box and the body editor to their actions.
+    void attachCommands(CommandTable &commands);
+    // Toolbar hints, dialog titles and labels from the texts just loaded.
+    void localise();
+    // The book changed or another record became current: a strip showing
+    // another record's bookmarks closes.
+    void recordShown(qint64 recordKey);
+
+    // Toolbar and keys.
+    void runToolbarAction(EditAction action);
+    void runEditKey(EditAction action);
+    void ClearFormatSpeedButtonClick();
+    void ClearFormat();
+    void FontSpeedButtonClick();
+    void FontKeyPress();
+    void ShowCaretPosition();
+    void EditorInstrumentsButtonClick();
+
+    // Find and replace.
+    void FindButtonClick();
+    void ReplaceButtonClick();
+    void FindDialog1Find();
+    void ReplaceDialog1Find();
+    void ReplaceDialog1Replace();
+
+    // Bookmarks.
+    void ShowBookmarkButtonClick();
+    void NewBookmarkButtonClick();
+    void DeleteBookmarkButtonClick();
+    void DeleteAllBookmarksButtonClick();
+    void ShowBookmarkStrip();
+    void HideBookmarkStrip();
+    void BookmarkMouseDown(int tab);
+    void BookmarkPageControlMouseMove(int tab);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createControls();
+    void createToolbar();
+    // Edit keys go to their command only when the action can act on the
+    // focused control; otherwise the control sees the key as usual.
+    bool claimEditKey(QWidget *target, QKeyEvent *event);
+    void putRecordIntoEditing();
+    void afterEditAction(EditAction action);
+    void fontCommand(bool editAfterDialog);
+    void playToolbarRoll();
+    void setEditingStatus(const QString &text);
+    void MainDBRichEditSelectionChange();
+    void MainDBRichEditKeyDown(QKeyEvent *event);
+    void MainDBRichEditKeyUp();
+    void MainDBRichEditClick();
+    void MainDBRichEditMouseDown();
+    void MainDBRichEditExit();
+    QString bookFolder() const;
+
+    AppContext &m_context;
+    Table *m_table;
+    const InterfaceTexts &m_texts;
+    BalloonService *m_balloons;
+
+    DBEdit *NameDBEdit = nullptr;
+    RoundedGroupBox *EditingGroupBox = nullptr;
+    QWidget *MainDBRichEditEffectsPanel = nullptr;  // the panel holding the body editor
+    DBRichEdit *MainDBRichEdit = nullptr;
+    QWidget *m_toolbar = nullptr;  // 50 x 200, right of the editor frame
+    QList<QToolButton *> m_toolbarButtons;
+    QHBoxLayout *m_stripRow = nullptr;
+    FindReplaceDialog *FindDialog1 = nullptr;
+    FindReplaceDialog *ReplaceDialog1 = nullptr;
+    FontDialog *FontDialog1 = nullptr;
+    BookmarkTabStrip *BookmarkStrip = nullptr;  // exists only while shown
+
+    bool EditorHasSelection = false;
+    bool ReplaceSearchFirst = true;
+    int FindTopLine = 0;
+    int ReplaceTopLine = 0;
+    bool m_stripShown = false;
+    qint64 m_stripRecordKey = 0;
+    int m_balloonTab = -1;
+    int m_balloonFirstTab = -1;
+};

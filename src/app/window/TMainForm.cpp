@@ -1,0 +1,313 @@
+#include "app/window/TMainForm.h"
+
+#include "app/DataFolderSetup.h"
+#include "app/book/BookController.h"
+#include "app/commands/MainButtons.h"
+#include "app/commands/MainCommands.h"
+#include "app/editor/EditorPane.h"
+#include "book/DBEdit.h"
+#include "book/DBGrid.h"
+#include "book/DBRichEdit.h"
+#include "book/Table.h"
+#include "context/AppContext.h"
+#include "context/ErrorDisplay.h"
+#include "library/DeletionQueue.h"
+#include "library/LibraryCatalogue.h"
+#include "platform/AppError.h"
+#include "platform/skin/SkinMessageBox.h"
+#include "platform/widgets/BalloonService.h"
+#include "platform/widgets/PictureButton.h"
+#include "platform/widgets/RoundedGroupBox.h"
+#include "settings/Messages.h"
+
+#include <QBoxLayout>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QScreen>
+#include <QSplitter>
+
+namespace {
+const QString kProductName = QStringLiteral("Quillery");
+constexpr int kDefaultWidth = 757;
+constexpr int kDefaultHeight = 522;
+
+QBoxLayout *tightLayout(QBoxLayout *layout, int spacing = 2)
+{
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+RoundedGroupBox *frame(const char *name, QWidget *parent)
+{
+    auto *box = new RoundedGroupBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+QLabel *statusPanel(const char *name, int width, QWidget *parent)
+{
+    auto *panel = new QLabel(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setFixedWidth(width);
+    panel->setAlignment(Qt::AlignCenter);
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setFrameShadow(QFrame::Sunken);
+    return panel;
+}
+} // namespace
+
+TMainForm::TMainForm(AppContext &context, QWidget *parent) : QMainWindow(parent), m_context(context)
+{
+    m_balloons = new BalloonService(this);
+    m_context.setBalloons(m_balloons);
+    createControls();
+    attachAppearance();
+    MainCommands::define(m_context.commands(), *this);
+    connectControls();
+
+    const AppFolders &folders = m_context.folders();
+    m_context.setDataFolder(DataFolderSetup::InitDataFolder());
+    if (!DataFolderSetup::MoveDataFromProgramFolder(folders.program, folders.data)) {
+        m_usable = false;
+        return;
+    }
+    m_context.flags().firstStart = DataFolderSetup::InstallSkeleton(folders.program, folders.data);
+    loadButtonPictures();
+    LocaliseMainForm();
+    applyAppearanceSettings();
+    applyEditorLook();
+    // Qt paints every widget double-buffered; nothing to switch on.
+    DeletionQueue::runStartupPass(folders);
+    if (m_context.flags().firstStart)
+        nameFirstCollectionAndBook();
+    setWindowTitle(kProductName);
+    FormCreate();
+}
+
+TMainForm::~TMainForm()
+{
+    m_context.setBalloons(nullptr);
+}
+
+PictureButton *TMainForm::button(CommandId command) const
+{
+    const MainButton *b = mainButtonFor(command);
+    return b ? m_buttons[b->tag] : nullptr;
+}
+
+void TMainForm::createControls()
+{
+    setObjectName(QStringLiteral("MainForm"));
+    for (const MainButton &b : kMainButtons) {
+        auto *button = new PictureButton(b.tag, this);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setFixedSize(b.areaWidth(), b.areaHeight());
+        button->setIconSize(QSize(b.normalSize(), b.normalSize()));
+        m_buttons[b.tag] = button;
+    }
+    const auto addButtons = [this](QBoxLayout *layout, std::initializer_list<int> tags) {
+        for (int tag : tags)
+            layout->addWidget(m_buttons[tag]);
+    };
+
+    auto *central = new QWidget(this);
+    setCentralWidget(central);
+    auto *centralLayout = tightLayout(new QVBoxLayout(central));
+    centralLayout->setContentsMargins(1, 2, 1, 1);
+
+    // The status bar is a plain row, so its four parts keep their exact
+    // widths inside the window's default width.
+    MainStatusBar = new QWidget(central);
+    MainStatusBar->setObjectName(QStringLiteral("MainStatusBar"));
+    MainStatusBar->setFixedHeight(21);
+    auto *statusLayout = tightLayout(new QHBoxLayout(MainStatusBar));
+    SearchBox = new QLineEdit(MainStatusBar);
+    SearchBox->setObjectName(QStringLiteral("SearchBox"));
+    SearchBox->setFixedWidth(153);
+    SearchBox->setCursor(Qt::PointingHandCursor);
+    CreatedStatusPanel = statusPanel("CreatedStatusPanel", 232, MainStatusBar);
+    ModifiedStatusPanel = statusPanel("ModifiedStatusPanel", 232, MainStatusBar);
+    RecCountStatusPanel = statusPanel("RecCountStatusPanel", 132, MainStatusBar);
+    statusLayout->addWidget(SearchBox);
+    statusLayout->addWidget(CreatedStatusPanel);
+    statusLayout->addWidget(ModifiedStatusPanel);
+    statusLayout->addWidget(RecCountStatusPanel);
+    statusLayout->addStretch(1);
+
+    MainGroupBox = frame("MainGroupBox", central);
+    centralLayout->addWidget(MainGroupBox);
+    auto *mainLayout = tightLayout(new QVBoxLayout(MainGroupBox), 4);
+
+    // Top row: the command buttons, at the right.
+    CaptionGroupBox = frame("CaptionGroupBox", MainGroupBox);
+    auto *captionLayout = tightLayout(new QHBoxLayout(CaptionGroupBox), 0);
+    addButtons(captionLayout, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    auto *topRow = tightLayout(new QHBoxLayout);
+    topRow->addStretch(1);
+    topRow->addWidget(CaptionGroupBox);
+    mainLayout->addLayout(topRow);
+
+    // Middle: the left strip, then list and editor in the book's frame.
+    auto *middleRow = tightLayout(new QHBoxLayout, 4);
+    LeftSideGroupBox = frame("LeftSideGroupBox", MainGroupBox);
+    LeftSideGroupBox->setFrameVisible(false);
+    auto *leftLayout = tightLayout(new QVBoxLayout(LeftSideGroupBox), 0);
+    addButtons(leftLayout, {24, 25, 30, 26, 27, 28, 29});
+    leftLayout->addStretch(1);
+    middleRow->addWidget(LeftSideGroupBox);
+
+    EditorGroupBox = frame("EditorGroupBox", MainGroupBox);
+    auto *editorLayout = tightLayout(new QVBoxLayout(EditorGroupBox));
+    EditorSplitter = new QSplitter(Qt::Horizontal, EditorGroupBox);
+    EditorSplitter->setObjectName(QStringLiteral("EditorSplitter"));
+    EditorSplitter->setChildrenCollapsible(false);
+
+    ItemsGroupBox = frame("ItemsGroupBox", EditorSplitter);
+    ItemsGroupBox->setFrameVisible(false);
+    auto *itemsLayout = tightLayout(new QVBoxLayout(ItemsGroupBox));
+    MainDBGrid = new DBGrid(ItemsGroupBox);
+    MainDBGrid->setObjectName(QStringLiteral("MainDBGrid"));
+    MainDBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    MainDBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    MainDBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MainDBGrid->verticalHeader()->setDefaultSectionSize(19);
+    MainDBGrid->horizontalHeader()->setStretchLastSection(true);
+    itemsLayout->addWidget(MainDBGrid);
+
+    m_book = new BookController(m_context, m_texts.status,
+                                {CreatedStatusPanel, ModifiedStatusPanel, RecCountStatusPanel}, this);
+    m_editor = new EditorPane(m_context, m_book->table(), m_book->dataSource(), m_texts, EditorSplitter);
+    EditorSplitter->addWidget(ItemsGroupBox);
+    EditorSplitter->addWidget(m_editor);
+    EditorSplitter->setStretchFactor(0, 2);
+    EditorSplitter->setStretchFactor(1, 5);
+    EditorSplitter->setSizes({200, 500});
+    editorLayout->addWidget(EditorSplitter);
+    middleRow->addWidget(EditorGroupBox, 1);
+    mainLayout->addLayout(middleRow, 1);
+
+    // Bottom row: navigation, bookmarks, calendar and calculator.
+    auto *bottomRow = tightLayout(new QHBoxLayout, 4);
+    DBNavGroupBox = frame("DBNavGroupBox", MainGroupBox);
+    addButtons(tightLayout(new QHBoxLayout(DBNavGroupBox), 0), {10, 11, 12, 13, 14, 15, 16, 17});
+    MiddleGroupBox = frame("MiddleGroupBox", MainGroupBox);
+    addButtons(tightLayout(new QHBoxLayout(MiddleGroupBox), 0), {18, 19, 20, 21});
+    AdditionalGroupBox = frame("AdditionalGroupBox", MainGroupBox);
+    addButtons(tightLayout(new QHBoxLayout(AdditionalGroupBox), 0), {22, 23});
+    bottomRow->addWidget(DBNavGroupBox);
+    bottomRow->addWidget(MiddleGroupBox);
+    bottomRow->addWidget(AdditionalGroupBox);
+    bottomRow->addStretch(1);
+    mainLayout->addLayout(bottomRow);
+    centralLayout->addWidget(MainStatusBar);
+
+}
+
+void TMainForm::connectControls()
+{
+    MainDBGrid->setDataSource(m_book->dataSource());
+    MainDBGrid->setColumns({QStringLiteral("Caption")});
+    m_book->bodyModified = [this] { return m_editor->bodyEditor()->isModified(); };
+    m_book->newRecordStarted = [this] { applyRecordFonts(); };
+    connect(m_book, &BookController::recordShown, m_editor, &EditorPane::recordShown);
+    connect(ItemsGroupBox, &RoundedGroupBox::frameClicked, this, &TMainForm::ItemsGroupBoxClick);
+
+    CommandTable &commands = m_context.commands();
+    for (const MainButton &b : kMainButtons) {
+        const CommandId id = b.command;
+        connect(m_buttons[b.tag], &QToolButton::clicked, this, [&commands, id] { commands.trigger(id); });
+    }
+    m_editor->attachCommands(commands);
+    // The record keys work wherever the user is in the record: the list, the
+    // caption box and the body editor, which all live in the splitter.
+    for (CommandId id : MainCommands::recordKeyCommands()) {
+        QAction *action = commands.action(id);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        EditorSplitter->addAction(action);
+    }
+    commands.setHelpMode([this] { return m_context.flags().helpMode; },
+                         [this] { Messages::helpModeNotice(this, m_context.folders()); });
+
+    m_editor->captionBox()->installEventFilter(this);
+    MainDBGrid->installEventFilter(this);
+    SearchBox->installEventFilter(this);
+    connect(SearchBox, &QLineEdit::textChanged, this, &TMainForm::SearchBoxChange);
+}
+
+void TMainForm::FormCreate()
+{
+    try {
+        const Profile settings = m_context.settings();
+        if (settings.readBool(QStringLiteral("Positions"), QStringLiteral("SavePositions"), false)) {
+            const QString positions = QStringLiteral("Positions");
+            resize(settings.readInteger(positions, QStringLiteral("Width"), 0),
+                   settings.readInteger(positions, QStringLiteral("Height"), 0));
+            move(settings.readInteger(positions, QStringLiteral("Left"), 0),
+                 settings.readInteger(positions, QStringLiteral("Top"), 0));
+        } else {
+            resize(kDefaultWidth, kDefaultHeight);
+            if (const QScreen *screen = QGuiApplication::primaryScreen())
+                move(screen->availableGeometry().center() - QPoint(kDefaultWidth / 2, kDefaultHeight / 2));
+        }
+
+        const CurrentBook book = m_book->chooseStartupBook();
+        MainGroupBox->setCaption(book.names.collection);
+        EditorGroupBox->setCaption(book.names.book);
+        setBookEditingEnabled(!book.placeholder);
+
+        if (!m_book->OpenBook()) {
+            SkinMessageBox::show(this, SkinMessageBox::Warning,
+                                 m_context.text(QStringLiteral("Messages"), QStringLiteral("VistaError")),
+                                 SkinMessageBox::OK);
+            m_usable = false;
+            return;
+        }
+        setWindowTitle(kProductName);
+        m_book->clearRecordFlags();
+        m_book->table()->edit();
+        applyRecordFonts();
+    } catch (const AppError &error) {
+        ErrorDisplay::show(error);
+    }
+}
+
+
+void TMainForm::nameFirstCollectionAndBook()
+{
+    const LanguageFile language = m_context.language();
+    LibraryCatalogue::current(m_context.folders()).nameFirstCollection(
+        language.text(QStringLiteral("Library"), QStringLiteral("FirstRunCollectionNameTemplate")),
+        language.text(QStringLiteral("Library"), QStringLiteral("FirstRunBookNameTemplate")));
+}
+
+void TMainForm::setBookEditingEnabled(bool enabled)
+{
+    m_bookEditable = enabled;
+    m_editor->captionBox()->setEnabled(enabled);
+    MainDBGrid->setEnabled(enabled);
+    m_editor->bodyEditor()->setEnabled(enabled);
+    m_context.commands().action(CommandId::BackUp)->setEnabled(enabled);
+    m_context.commands().action(CommandId::Restore)->setEnabled(enabled);
+    button(CommandId::BackUp)->setEnabled(enabled);
+    button(CommandId::Restore)->setEnabled(enabled);
+}
+
+
+void TMainForm::FullWindowEditorButtonClick()
+{
+    // The list and the bottom button rows leave and the editor takes their
+    // room; the splitter's sizes are kept so that leaving restores them.
+    const bool entering = !FullWindowEditorOn;
+    if (entering)
+        m_splitterSizes = EditorSplitter->sizes();
+    for (QWidget *w : {static_cast<QWidget *>(ItemsGroupBox), static_cast<QWidget *>(DBNavGroupBox),
+                       static_cast<QWidget *>(MiddleGroupBox), static_cast<QWidget *>(AdditionalGroupBox)})
+        w->setVisible(!entering);
+    if (!entering && !m_splitterSizes.isEmpty())
+        EditorSplitter->setSizes(m_splitterSizes);
+    FullWindowEditorOn = entering;
+}

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "app/window/InterfaceTexts.h"
+#include "context/CommandId.h"
+#include "settings/MaskCounter.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <array>
+
+class AppContext;
+class BalloonService;
+class BookController;
+class DBGrid;
+class EditorPane;
+class PictureButton;
+class PictureHoverTracker;
+class QLabel;
+class QLineEdit;
+class QSplitter;
+class RoundedGroupBox;
+class Transition;
+
+// The main window: shows one book and lives for the whole run. It composes
+// the book (BookController), the editor pane and the record list, and runs
+// the commands of the command table; other windows reach the book and the
+// commands through the application context, not through this class.
+class TMainForm : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TMainForm(AppContext &context, QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    // False when start-up could not go on (the data folder could not be
+    // prepared, or the current book could not be opened); the program then
+    // ends without showing the window.
+    bool isUsable() const { return m_usable; }
+
+    AppContext &context() const { return m_context; }
+    BookController &book() const { return *m_book; }
+    EditorPane &editor() const { return *m_editor; }
+    // The picture button of a command; null for a command without one.
+    PictureButton *button(CommandId command) const;
+
+    // The texts of the current language that the window keeps in memory.
+    const InterfaceTexts &texts() const { return m_texts; }
+
+    // Reads every text of the window from the language file in use and
+    // applies it; run at start-up and whenever the language changes.
+    void LocaliseMainForm();
+    // Writes "Language" and localises the window again.
+    void switchLanguage(const QString &languageName);
+
+    // The editor's spine, colours and toolbar glyphs for the skin's category.
+    void applyEditorLook();
+    // Caption box, record list and body editor take their fonts from the
+    // settings.
+    void applyRecordFonts();
+
+    // Record commands.
+    void DBNavFirstButtonClick();
+    void DBNavPriorButtonClick();
+    void DBNavNewButtonClick();
+    void DBNavDeleteButtonClick();
+    void DBNavSaveButtonClick();
+    void DBNavCancelButtonClick();
+    void DBNavNextButtonClick();
+    void DBNavLastButtonClick();
+    void ItemsGroupBoxClick();
+
+    // Search box and sorting.
+    void SearchBoxClick();
+    void SearchBoxChange();
+    void SearchBoxExit();
+    void NameSortButtonClick();
+    void DateSortButtonClick();
+
+    void SkinsButtonClick();
+    void FullWindowEditorButtonClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createControls();
+    void connectControls();
+    void FormCreate();
+    void nameFirstCollectionAndBook();
+    // Loads the 31 button pictures at their normal size; a missing picture
+    // leaves its button blank.
+    void loadButtonPictures();
+    void applyAppearanceSettings();
+    void attachAppearance();
+    // Enables or disables the controls that edit a book (disabled while the
+    // placeholder book is open).
+    void setBookEditingEnabled(bool enabled);
+    Transition *prepareNewRecordTransition();
+    void playNewRecordTransition(Transition *transition);
+    // Enter in the caption box or the record list moves to the body editor.
+    void NameDBEditKeyDown(QKeyEvent *event);
+    void FormShow();
+    void FormActivate();
+    bool FormCloseQuery();
+    bool FormClose();
+
+    AppContext &m_context;
+    BookController *m_book = nullptr;
+    EditorPane *m_editor = nullptr;
+    BalloonService *m_balloons = nullptr;
+
+    // Frames
+    RoundedGroupBox *MainGroupBox = nullptr;
+    RoundedGroupBox *CaptionGroupBox = nullptr;
+    RoundedGroupBox *EditorGroupBox = nullptr;
+    RoundedGroupBox *LeftSideGroupBox = nullptr;
+    RoundedGroupBox *ItemsGroupBox = nullptr;
+    RoundedGroupBox *DBNavGroupBox = nullptr;
+    RoundedGroupBox *MiddleGroupBox = nullptr;
+    RoundedGroupBox *AdditionalGroupBox = nullptr;
+    DBGrid *MainDBGrid = nullptr;
+    QSplitter *EditorSplitter = nullptr;
+    // Status bar
+    QWidget *MainStatusBar = nullptr;
+    QLineEdit *SearchBox = nullptr;
+    QLabel *CreatedStatusPanel = nullptr;
+    QLabel *ModifiedStatusPanel = nullptr;
+    QLabel *RecCountStatusPanel = nullptr;
+
+    std::array<PictureButton *, 31> m_buttons{};
+    bool m_usable = true;
+    bool m_bookEditable = true;  // false while the placeholder book is open
+    bool m_firstShowDone = false;
+    bool m_firstActivationDone = false;
+    bool FullWindowEditorOn = false;
+    QList<int> m_splitterSizes;
+    InterfaceTexts m_texts;
+    PictureHoverTracker *m_hover = nullptr;
+    MaskCounter m_masks;
+};

@@ -1,0 +1,109 @@
+// The main window's lifecycle: first show, first activation, closing.
+
+#include "app/window/TMainForm.h"
+
+#include "app/book/BookController.h"
+#include "app/book/BookLog.h"
+#include "app/editor/EditorPane.h"
+#include "context/AppContext.h"
+#include "context/ErrorDisplay.h"
+#include "help/ErrorOffer.h"
+#include "platform/AppError.h"
+#include "book/DBEdit.h"
+#include "book/DBRichEdit.h"
+#include "book/Table.h"
+#include "settings/Profile.h"
+
+#include <QCloseEvent>
+#include <QShowEvent>
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TMainForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (!FormCloseQuery() || !FormClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void TMainForm::FormShow()
+{
+    if (m_firstShowDone)
+        return;
+    const Profile settings = m_context.settings();
+    // "Splash"/"Show" decides about the splash window, which comes with the
+    // About window.
+    m_firstShowDone = true;
+}
+
+void TMainForm::FormActivate()
+{
+    if (m_firstActivationDone)
+        return;
+    m_firstActivationDone = true;
+    m_editor->bodyEditor()->setFocus();
+    // On a first start the welcome window opens here; it comes with the
+    // first-run greeting.
+}
+
+bool TMainForm::FormCloseQuery()
+{
+    // Help mode asks before closing; outside it the window always closes.
+    return true;
+}
+
+bool TMainForm::FormClose()
+{
+    Profile settings = m_context.settings();
+    // The placeholder book holds nothing of the user's: nothing to save.
+    bool editing = m_bookEditable;
+    try {
+        if (editing)
+            m_book->table()->edit();
+    } catch (const AppError &error) {
+        qCInfo(lcBook) << "closing without an open book:" << error.message();
+        editing = false;
+    }
+    if (editing) {
+        // Something of the user's waits to be saved: typed text, or a record
+        // started and not yet stored.
+        const bool pending = m_book->table()->isModified() || m_book->table()->state() == Table::State::Insert
+                             || m_editor->bodyEditor()->isModified() || m_editor->captionBox()->isModified();
+        try {
+            m_book->table()->post();
+        } catch (const AppError &error) {
+            // Closing now would throw the user's text away: say why and keep
+            // the window open, so the record can be mended or cancelled. With
+            // nothing pending there is nothing to lose, and the window closes.
+            if (pending) {
+                ErrorDisplay::show(error);
+                return false;
+            }
+            qCInfo(lcBook) << "nothing pending; closing although the save failed:" << error.message();
+        }
+    }
+    if (!m_book->CloseBook())
+        offerErrorReport(this, m_context.folders(), 2);
+    if (settings.readBool(QStringLiteral("Positions"), QStringLiteral("SavePositions"), false)) {
+        settings.writeInteger(QStringLiteral("Positions"), QStringLiteral("Height"), height());
+        settings.writeInteger(QStringLiteral("Positions"), QStringLiteral("Width"), width());
+        settings.writeInteger(QStringLiteral("Positions"), QStringLiteral("Left"), x());
+        settings.writeInteger(QStringLiteral("Positions"), QStringLiteral("Top"), y());
+    }
+    settings.flush();
+    return true;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+class AppError;
+class QString;
+
+// The one place errors are shown to the user: a command's handler, the
+// application's last net and start-up all report through it. Tests divert it
+// to record what would have been shown.
+namespace ErrorDisplay {
+
+// An error box titled with the application's name; an error without text
+// still says that the operation did not complete.
+void show(const AppError &error);
+
+using Sink = std::function<void(const QString &message)>;
+// Receives the message instead of the box while set; an empty sink restores
+// the box.
+void setSink(Sink sink);
+
+} // namespace ErrorDisplay

@@ -1,0 +1,26 @@
+#pragma once
+
+// The flags of one run of the program, carried by the application context.
+struct RunFlags
+{
+    // The user's first run: the data folder had no settings file and none was
+    // moved in, so the skeleton was installed.
+    bool firstStart = false;
+    // Help mode is on: commands that would change data show a notice.
+    bool helpMode = false;
+    // Book copying (backup, restore) runs: a new record gets no stamps.
+    bool suppressNewRecordStamps = false;
+};
+
+// Holds suppressNewRecordStamps for one copy, whichever way the copy ends.
+class StampSuppression
+{
+public:
+    explicit StampSuppression(RunFlags &flags) : m_flags(flags) { m_flags.suppressNewRecordStamps = true; }
+    ~StampSuppression() { m_flags.suppressNewRecordStamps = false; }
+    StampSuppression(const StampSuppression &) = delete;
+    StampSuppression &operator=(const StampSuppression &) = delete;
+
+private:
+    RunFlags &m_flags;
+};

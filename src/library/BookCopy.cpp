@@ -1,0 +1,60 @@
+#include "library/BookCopy.h"
+
+#include "library/BookFiles.h"
+#include "library/LibraryLocation.h"
+#include "platform/FileOps.h"
+#include "platform/NativePath.h"
+
+namespace {
+
+struct CopyFolders {
+    QString source;  // stored form, ending with a separator
+    QString target;
+};
+
+CopyFolders foldersFor(const AppFolders &folders, BookCopyKind kind, const QString &targetFolder)
+{
+    switch (kind) {
+    case BookCopyKind::TemplateFill:
+        return {folders.templatesFolder(), targetFolder};
+    }
+    return {};
+}
+
+// The catalogue as it was before the copy, kept beside it.
+void saveCatalogueCopy(const AppFolders &folders)
+{
+    const QString folder = LibraryLocation::libraryFolder(folders);
+    if (folder.isEmpty())
+        return;
+    FileOps::copyFile(nativePath(folder + QStringLiteral("LibTune.ini")),
+                      nativePath(folder + QStringLiteral("BackUpLibTune.ini")));
+}
+
+bool copyPlainFiles(const QString &sourceFolder, const QString &targetFolder)
+{
+    const QString source = nativePath(sourceFolder);
+    const QString target = nativePath(targetFolder);
+    const QStringList names = BookFiles::plainFiles(source);
+    if (names.isEmpty())
+        return false;
+    for (const QString &name : names) {
+        if (!BookFiles::copyReplacing(source + u'/' + name, target + u'/' + name))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool BookCopy(const AppFolders &folders, BookCopyKind kind, const QString &targetFolder)
+{
+    saveCatalogueCopy(folders);
+    // Backup and restore show the "BackUp" caption in the main window's title
+    // while they copy, and a backup reopens the book and stamps its date after
+    // the last file; a template fill does neither.
+    const CopyFolders copy = foldersFor(folders, kind, targetFolder);
+    if (copy.source.isEmpty() || copy.target.isEmpty())
+        return false;
+    return copyPlainFiles(copy.source, copy.target);
+}

@@ -1,7 +1,0 @@
-#include "library/FolderRunCounters.h"
-
-FolderRunCounters &runCounters()
-{
-    static FolderRunCounters counters;
-    return counters;
-}
