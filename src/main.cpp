@@ -1,7 +1,7 @@
 #include "app/Application.h"
 #include "app/window/TMainForm.h"
 #include "context/AppContext.h"
-#include "context/ErrorDisplay.h"
+#include "platform/skin/ErrorDisplay.h"
 #include "platform/AppError.h"
 #include "platform/log/MessageLog.h"
 

@@ -1,8 +1,10 @@
 #include "app/Application.h"
 
-#include "context/ContextLog.h"
-#include "context/ErrorDisplay.h"
+#include "app/AppLog.h"
+#include "platform/skin/ErrorDisplay.h"
 #include "platform/AppError.h"
+
+Q_LOGGING_CATEGORY(lcApp, "quillery.app")
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
@@ -16,13 +18,13 @@ bool Application::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const AppError &error) {
-        qCCritical(lcContext) << "uncaught error in an event handler:" << error.message();
+        qCCritical(lcApp) << "uncaught error in an event handler:" << error.message();
         ErrorDisplay::show(error);
     } catch (const std::exception &error) {
-        qCCritical(lcContext) << "uncaught exception in an event handler:" << error.what();
+        qCCritical(lcApp) << "uncaught exception in an event handler:" << error.what();
         ErrorDisplay::show(AppError(QString::fromUtf8(error.what())));
     } catch (...) {
-        qCCritical(lcContext) << "uncaught exception of unknown type in an event handler";
+        qCCritical(lcApp) << "uncaught exception of unknown type in an event handler";
         ErrorDisplay::show(AppError(QString()));
     }
     return false;

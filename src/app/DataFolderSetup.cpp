@@ -1,4 +1,6 @@
 #include "app/DataFolderSetup.h"
+#include "platform/AppError.h"
+#include "app/AppLog.h"
 
 #include "platform/FileOps.h"
 #include "platform/NativePath.h"
@@ -119,8 +121,9 @@ bool MoveDataFromProgramFolder(const QString &programFolder, const QString &data
 
     try {
         key.writeString(kMarker, kMarker);
-    } catch (...) {
+    } catch (const AppError &error) {
         // Without the marker the next start looks again and finds nothing to move.
+        qCWarning(lcApp) << "the moved-data marker was not written:" << error.message();
     }
     return true;
 }

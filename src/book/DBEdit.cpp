@@ -1,4 +1,7 @@
 #include "book/DBEdit.h"
+#include "platform/skin/ErrorDisplay.h"
+#include "platform/AppError.h"
+#include "book/BookLog.h"
 
 #include "book/DataSource.h"
 #include "book/EditKeys.h"
@@ -47,25 +50,33 @@ void DBEdit::setDataField(const QString &field)
 
 void DBEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (EditKeys::changesText(event) && !isReadOnly())
-        beginEdit();
+    if (EditKeys::changesText(event) && !isReadOnly() && !beginEdit())
+        return;
     QLineEdit::keyPressEvent(event);
 }
 
 void DBEdit::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (!event->commitString().isEmpty() && !isReadOnly())
-        beginEdit();
+    if (!event->commitString().isEmpty() && !isReadOnly() && !beginEdit())
+        return;
     QLineEdit::inputMethodEvent(event);
 }
 
-// Raises AppError out of the key handler when the table refuses; the
-// application's event handler shows it and the key is not applied.
-void DBEdit::beginEdit()
+// When the table refuses, the error is shown here, at the control's edge,
+// and the change is not applied.
+bool DBEdit::beginEdit()
 {
     Table *table = m_source ? m_source->table() : nullptr;
-    if (table && table->isActive() && !table->isEditing())
+    if (!table || !table->isActive() || table->isEditing())
+        return true;
+    try {
         table->edit();
+        return true;
+    } catch (const AppError &error) {
+        qCWarning(lcBook) << "the record cannot be edited:" << error.message();
+        ErrorDisplay::show(error);
+        return false;
+    }
 }
 
 void DBEdit::loadField()
@@ -87,8 +98,9 @@ void DBEdit::writeField()
     m_writing = true;
     try {
         table->setFieldValue(m_field, text());
-    } catch (...) {
-        // Only a read-only field refuses a write; the control stays as typed.
+    } catch (const AppError &error) {
+        // The record refused the value; the control stays as typed.
+        qCWarning(lcBook) << "caption not written to the record:" << error.message();
     }
     m_writing = false;
     m_dirty = false;

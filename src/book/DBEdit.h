@@ -29,7 +29,7 @@ protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
-    void beginEdit();
+    bool beginEdit();
     void loadField();
     void writeField();
     void onDataChanged(const QString &field);

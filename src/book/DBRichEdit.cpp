@@ -1,4 +1,7 @@
 #include "book/DBRichEdit.h"
+#include "platform/skin/ErrorDisplay.h"
+#include "platform/AppError.h"
+#include "book/BookLog.h"
 
 #include "book/DataSource.h"
 #include "book/EditKeys.h"
@@ -34,32 +37,40 @@ void DBRichEdit::setDataField(const QString &field)
 
 void DBRichEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (EditKeys::changesText(event) && !isReadOnly())
-        beginEdit();
+    if (EditKeys::changesText(event) && !isReadOnly() && !beginEdit())
+        return;
     RichEdit::keyPressEvent(event);
 }
 
 void DBRichEdit::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (!event->commitString().isEmpty() && !isReadOnly())
-        beginEdit();
+    if (!event->commitString().isEmpty() && !isReadOnly() && !beginEdit())
+        return;
     RichEdit::inputMethodEvent(event);
 }
 
 void DBRichEdit::insertFromMimeData(const QMimeData *source)
 {
-    if (!isReadOnly())
-        beginEdit();
+    if (!isReadOnly() && !beginEdit())
+        return;
     RichEdit::insertFromMimeData(source);
 }
 
-// Raises AppError out of the event handler when the table refuses; the
-// application's event handler shows it and the change is not applied.
-void DBRichEdit::beginEdit()
+// When the table refuses, the error is shown here, at the control's edge,
+// and the change is not applied.
+bool DBRichEdit::beginEdit()
 {
     Table *table = m_source ? m_source->table() : nullptr;
-    if (table && table->isActive() && !table->isEditing())
+    if (!table || !table->isActive() || table->isEditing())
+        return true;
+    try {
         table->edit();
+        return true;
+    } catch (const AppError &error) {
+        qCWarning(lcBook) << "the record cannot be edited:" << error.message();
+        ErrorDisplay::show(error);
+        return false;
+    }
 }
 
 void DBRichEdit::loadField(bool force)
@@ -96,8 +107,9 @@ void DBRichEdit::writeField()
         table->setFieldValue(m_field, bytes);
         m_shownBytes = bytes;
         m_inSync = true;
-    } catch (...) {
-        // Only a read-only field refuses a write; the content stays as typed.
+    } catch (const AppError &error) {
+        // The record refused the value; the content stays as typed.
+        qCWarning(lcBook) << "body not written to the record:" << error.message();
     }
     m_writing = false;
 }
@@ -132,9 +144,10 @@ void DBRichEdit::onContentsChanged()
     m_keepContent = true;
     try {
         table->edit();
-    } catch (...) {
-        // The table refused; the change stays in the control and is written
-        // by the next post, if the table allows one.
+    } catch (const AppError &error) {
+        // The table refused: the change stays in the control only and goes
+        // with the next record shown.
+        qCWarning(lcBook) << "a change outside the keyboard cannot be kept:" << error.message();
     }
     m_keepContent = false;
 }

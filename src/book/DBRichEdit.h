@@ -33,7 +33,7 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
-    void beginEdit();
+    bool beginEdit();
     void loadField(bool force);
     void writeField();
     void onDataChanged(const QString &field);

@@ -1,4 +1,6 @@
 #include "book/RecordListModel.h"
+#include "platform/AppError.h"
+#include "book/BookLog.h"
 
 #include "book/DataSource.h"
 #include "book/Table.h"
@@ -77,8 +79,9 @@ QVariant RecordListModel::data(const QModelIndex &index, int role) const
         if (value.metaType().id() == QMetaType::QByteArray)
             return QVariant();
         return value;
-    } catch (...) {
+    } catch (const AppError &error) {
         // A row that cannot be read shows empty; painting never fails.
+        qCWarning(lcBook) << "list row" << index.row() << "not readable:" << error.message();
         return QVariant();
     }
 }

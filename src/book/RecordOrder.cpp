@@ -102,11 +102,6 @@ void RecordOrder::sortRows(std::vector<OrderRow> &rows) const
     rows = std::move(sorted);
 }
 
-void RecordOrder::sortBy(Kind kind)
-{
-    assign(kind, std::move(m_rows));
-}
-
 int RecordOrder::insert(OrderRow row)
 {
     auto less = [this](const OrderRow &a, const OrderRow &b) { return lessThan(a, b); };

@@ -38,7 +38,6 @@ public:
     // Replaces all rows with rows in SQLite's NOCASE caption order (as the
     // index CAPTION_FIELD delivers them) and orders them by caption.
     void assignFromAsciiCaseOrder(std::vector<OrderRow> rows);
-    void sortBy(Kind kind);
 
     // Inserts at the place the order gives the row and returns that index.
     int insert(OrderRow row);

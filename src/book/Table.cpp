@@ -1,4 +1,5 @@
 #include "book/Table.h"
+#include "book/BookLog.h"
 
 #include "platform/AppError.h"
 #include "platform/NativePath.h"
@@ -703,7 +704,8 @@ void Table::abandonWrite() noexcept
     try {
         m_db->exec("ROLLBACK TO record_write");
         m_db->exec("RELEASE record_write");
-    } catch (const AppError &) {
+    } catch (const AppError &error) {
+        qCWarning(lcBook) << "undoing a refused post inside a batch:" << error.message();
     }
     // SQLite may have rolled the whole transaction back itself (a full disk,
     // an I/O error): the batch's earlier posts are gone with it.
@@ -826,8 +828,9 @@ void Table::remove()
     m_current = -2;  // forces moveTo to load the record now in its place
     try {
         moveTo(index, true);
-    } catch (...) {
+    } catch (const AppError &error) {
         // The delete itself is done; an unreadable neighbour leaves an empty buffer.
+        qCWarning(lcBook) << "the record after a deleted one cannot be read:" << error.message();
         m_current = index;
         m_buffer = m_original = emptyRecord();
     }

@@ -1,8 +1,6 @@
 #include "context/CommandTable.h"
 
-#include "context/ContextLog.h"
-#include "context/ErrorDisplay.h"
-#include "platform/AppError.h"
+#include "platform/skin/ErrorDisplay.h"
 
 #include <QAction>
 
@@ -64,7 +62,8 @@ void CommandTable::setHelpMode(std::function<bool()> active, std::function<void(
 void CommandTable::run(CommandId id)
 {
     const Entry &entry = m_entries[int(id)];
-    try {
+    const QByteArray what = QByteArrayLiteral("command ") + entry.spec.name.toUtf8();
+    ErrorDisplay::guard(what.constData(), [this, &entry] {
         if (entry.spec.helpModeNotice && m_helpModeActive && m_helpModeActive()) {
             if (m_helpModeNotice)
                 m_helpModeNotice();
@@ -72,11 +71,5 @@ void CommandTable::run(CommandId id)
         }
         if (entry.handler)
             entry.handler();
-    } catch (const AppError &error) {
-        qCWarning(lcContext) << "command" << entry.spec.name << "failed:" << error.message();
-        ErrorDisplay::show(error);
-    } catch (const std::exception &error) {
-        qCWarning(lcContext) << "command" << entry.spec.name << "failed:" << error.what();
-        ErrorDisplay::show(AppError(QString::fromUtf8(error.what())));
-    }
+    });
 }

@@ -1,4 +1,6 @@
 #include "editor/ReplaceAllRun.h"
+#include "platform/AppError.h"
+#include "editor/EditorLog.h"
 
 #include "editor/EditorText.h"
 #include "editor/RecordSearch.h"
@@ -22,8 +24,9 @@ ReplaceAllRun::Result ReplaceAllRun::run(Scope scope, const SearchOptions &optio
     } catch (...) {
         try {
             m_table->endBatch();
-        } catch (...) {
+        } catch (const AppError &error) {
             // The first error is the one to report.
+            qCWarning(lcEditor) << "ending the replace batch after an error:" << error.message();
         }
         throw;
     }

@@ -1,4 +1,7 @@
 #include "editor/TReplaceAllForm.h"
+#include "platform/skin/ErrorDisplay.h"
+#include "platform/AppError.h"
+#include "editor/EditorLog.h"
 
 #include "settings/AppearancePass.h"
 #include "settings/WindowOpacity.h"
@@ -133,12 +136,14 @@ void TReplaceAllForm::OKButtonClick()
     }
     try {
         m_result = run.run(chosen, options, replacement);
-    } catch (...) {
-        // The replacements made so far stay; the error is shown by the
-        // application's default display.
+    } catch (const AppError &error) {
+        // The replacements made so far stay; the error is shown here, at the
+        // button's edge.
         progress.reset();
         done(QDialog::Accepted);
-        throw;
+        qCWarning(lcEditor) << "replace all stopped:" << error.message();
+        ErrorDisplay::show(error);
+        return;
     }
     progress.reset();
     if (chosen == ReplaceAllRun::Scope::AllRecords)

@@ -23,9 +23,9 @@ struct CatalogueViolation {
     QString toString() const;
 };
 
-// Reads a catalogue and lists every rule it breaks. It never writes: the
-// program uses it to recognise a damaged catalogue, tests run it after every
-// operation.
+// Reads a catalogue and lists every rule it breaks. It never writes. Tests
+// run it after every catalogue operation; the organizer's commit is meant to
+// check its working copy with it before replacing the catalogue.
 class CatalogueChecker
 {
 public:

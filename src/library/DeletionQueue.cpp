@@ -1,4 +1,5 @@
 #include "library/DeletionQueue.h"
+#include "library/LibraryLog.h"
 
 #include "library/DataPath.h"
 #include "platform/AppError.h"
@@ -64,9 +65,10 @@ void runStartupPass(const AppFolders &folders)
     settings.writeInteger(kSection, kCount, 0);
     try {
         settings.flush();
-    } catch (const AppError &) {
+    } catch (const AppError &error) {
         // The pass reports nothing; an unwritable settings file keeps the list
         // and the next start tries again.
+        qCWarning(lcLibrary) << "deletion list not emptied:" << error.message();
     }
 }
 

@@ -1,4 +1,5 @@
 #include "settings/Profile.h"
+#include "settings/SettingsLog.h"
 
 #include "platform/AppError.h"
 
@@ -8,8 +9,9 @@ Profile::~Profile()
 {
     try {
         m_ini.flush();
-    } catch (const AppError &) {
+    } catch (const AppError &error) {
         // Reported only to callers that flush themselves.
+        qCWarning(lcSettings) << error.message();
     }
 }
 

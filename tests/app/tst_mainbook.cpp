@@ -184,8 +184,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, interface);
         QFETCH(QString, order);
         {
-            TestWindow firstWindow;
-            TMainForm &first = firstWindow.form();  // installs the skeleton
+            TestWindow firstWindow;  // installs the skeleton
         }
         Profile settings(dataFolder() + "\\Tune.ini");
         settings.deleteKey("Interface", "SortByCaption");
@@ -201,7 +200,6 @@ private Q_SLOTS:
     {
         {
             TestWindow firstWindow;
-            TMainForm &first = firstWindow.form();
         }
         writeSettings("[Libraries]\r\nCurLibNum=1\r\n");
         TestWindow formWindow;
@@ -216,7 +214,6 @@ private Q_SLOTS:
     {
         {
             TestWindow firstWindow;
-            TMainForm &first = firstWindow.form();
         }
         QFile::remove(dataFolder() + "/Libraries/Library1/Collection1/Book1/bf.db");
         answerNextBox();

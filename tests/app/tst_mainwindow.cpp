@@ -5,6 +5,7 @@
 #include "app/window/TMainForm.h"
 #include "book/DBGrid.h"
 #include "context/CommandTable.h"
+#include "platform/skin/ErrorDisplay.h"
 #include "book/DBEdit.h"
 #include "book/DBGrid.h"
 #include "book/DBRichEdit.h"
@@ -255,6 +256,25 @@ private Q_SLOTS:
             QCOMPARE(form.editor().captionBox()->text(), QString());
             QCOMPARE(form.editor().bodyEditor()->toPlainText(), QString());
         }
+    }
+
+    // A save the table refuses is shown once, at the command's edge; the
+    // record stays pending and nothing escapes into Qt.
+    void refusedSaveIsShownAtTheCommand()
+    {
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
+        QStringList shown;
+        ErrorDisplay::setSink([&shown](const QString &message) { shown << message; });
+        Table *table = form.book().table();
+        table->edit();
+        table->setFieldValue(QStringLiteral("Caption"), QString(300, u'x'));
+        runCommand(form, CommandId::SaveRecord);
+        ErrorDisplay::setSink({});
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(!shown[0].isEmpty());
+        QCOMPARE(table->count(), 0);
+        QCOMPARE(table->state(), Table::State::Insert);
     }
 
     // A new user's first record, typed and saved from the keyboard alone.

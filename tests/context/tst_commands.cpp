@@ -1,6 +1,6 @@
 #include "context/AppContext.h"
 #include "context/CommandTable.h"
-#include "context/ErrorDisplay.h"
+#include "platform/skin/ErrorDisplay.h"
 #include "platform/AppError.h"
 
 #include <QAction>

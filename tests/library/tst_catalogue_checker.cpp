@@ -135,9 +135,9 @@ void TestCatalogueChecker::brokenCatalogue()
     fx.writeCatalogue(catalogue);
     CatalogueChecker::Options options;
     options.helpLibrary = helpLibrary;
+    options.dataFolder = fx.folders().data;
     if (!openBook.isEmpty())
         options.openBookFolder = fx.folders().data + openBook;
-        options.dataFolder = fx.folders().data;
     QStringList found;
     for (const CatalogueViolation &v : CatalogueChecker::check(fx.cataloguePath(), options))
         found << QStringLiteral("%1 [%2] %3").arg(int(v.rule)).arg(v.section, v.key).trimmed();

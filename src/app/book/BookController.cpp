@@ -1,6 +1,6 @@
 #include "app/book/BookController.h"
 
-#include "app/book/BookLog.h"
+#include "book/BookLog.h"
 #include "app/book/StatusTexts.h"
 #include "book/DataSource.h"
 #include "book/Table.h"
@@ -10,8 +10,6 @@
 
 #include <QDateTime>
 #include <QLabel>
-
-Q_LOGGING_CATEGORY(lcBook, "quillery.book")
 
 namespace {
 

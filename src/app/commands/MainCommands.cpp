@@ -30,7 +30,7 @@ struct ButtonCommand
     CommandId id;
     void (TMainForm::*windowHandler)() = nullptr;
     void (EditorPane::*editorHandler)() = nullptr;
-    QList<QKeySequence> keys;
+    QList<QKeySequence> keys = {};
     bool helpModeNotice = false;
 };
 

@@ -1,7 +1,7 @@
 #include "app/editor/EditorPane.h"
 
 #include "app/commands/ToolbarButtons.h"
-#include "app/editor/EditorLog.h"
+#include "editor/EditorLog.h"
 #include "app/window/InterfaceTexts.h"
 #include "book/DBEdit.h"
 #include "book/DBRichEdit.h"
@@ -16,6 +16,7 @@
 #include "editor/TReplaceAllForm.h"
 #include "platform/AppError.h"
 #include "platform/effects/Transition.h"
+#include "platform/skin/ErrorDisplay.h"
 #include "platform/skin/SkinMessageBox.h"
 #include "platform/widgets/BalloonService.h"
 #include "platform/widgets/RoundedGroupBox.h"
@@ -25,8 +26,6 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QToolButton>
-
-Q_LOGGING_CATEGORY(lcEditor, "quillery.editor")
 
 namespace {
 
@@ -67,9 +66,13 @@ EditorPane::EditorPane(AppContext &context, Table *table, DataSource *source, co
 
     FindDialog1 = new FindReplaceDialog(false, this);
     ReplaceDialog1 = new FindReplaceDialog(true, this);
-    connect(FindDialog1, &FindReplaceDialog::findRequested, this, &EditorPane::FindDialog1Find);
-    connect(ReplaceDialog1, &FindReplaceDialog::findRequested, this, &EditorPane::ReplaceDialog1Find);
-    connect(ReplaceDialog1, &FindReplaceDialog::replaceRequested, this, &EditorPane::ReplaceDialog1Replace);
+    // The dialogs' buttons are edges of their own: an error stops there.
+    connect(FindDialog1, &FindReplaceDialog::findRequested, this,
+            [this] { ErrorDisplay::guard("find", [this] { FindDialog1Find(); }); });
+    connect(ReplaceDialog1, &FindReplaceDialog::findRequested, this,
+            [this] { ErrorDisplay::guard("replace: find", [this] { ReplaceDialog1Find(); }); });
+    connect(ReplaceDialog1, &FindReplaceDialog::replaceRequested, this,
+            [this] { ErrorDisplay::guard("replace", [this] { ReplaceDialog1Replace(); }); });
     FontDialog1 = new FontDialog(this);
 }
 
@@ -489,8 +492,11 @@ void EditorPane::ShowBookmarkStrip()
     BookmarkStrip = new BookmarkTabStrip(EditingGroupBox);
     BookmarkStrip->setObjectName(QStringLiteral("BookmarkStrip"));
     BookmarkStrip->setTabCount(int(marks->size()));
-    connect(BookmarkStrip, &BookmarkTabStrip::tabPressed, this, &EditorPane::BookmarkMouseDown);
-    connect(BookmarkStrip, &BookmarkTabStrip::tabHovered, this, &EditorPane::BookmarkPageControlMouseMove);
+    connect(BookmarkStrip, &BookmarkTabStrip::tabPressed, this,
+            [this](int tab) { ErrorDisplay::guard("bookmark jump", [this, tab] { BookmarkMouseDown(tab); }); });
+    connect(BookmarkStrip, &BookmarkTabStrip::tabHovered, this, [this](int tab) {
+        ErrorDisplay::guard("bookmark preview", [this, tab] { BookmarkPageControlMouseMove(tab); });
+    });
     m_stripRow->addWidget(BookmarkStrip);
     m_balloonTab = m_balloonFirstTab = -1;
 }

@@ -10,7 +10,7 @@ class LanguageFile;
 
 // The texts the main window's localisation reads in one pass and keeps
 // until it next runs: what the window shows itself, and what later
-// commands (search box, find and replace, skin chooser) show from memory.
+// commands (search box, find and replace, status panels) show from memory.
 struct InterfaceTexts
 {
     StatusTexts status;

@@ -10,7 +10,7 @@
 #include "book/DBRichEdit.h"
 #include "book/Table.h"
 #include "context/AppContext.h"
-#include "context/ErrorDisplay.h"
+#include "platform/skin/ErrorDisplay.h"
 #include "library/DeletionQueue.h"
 #include "library/LibraryCatalogue.h"
 #include "platform/AppError.h"
@@ -80,7 +80,6 @@ TMainForm::TMainForm(AppContext &context, QWidget *parent) : QMainWindow(parent)
     LocaliseMainForm();
     applyAppearanceSettings();
     applyEditorLook();
-    // Qt paints every widget double-buffered; nothing to switch on.
     DeletionQueue::runStartupPass(folders);
     if (m_context.flags().firstStart)
         nameFirstCollectionAndBook();
@@ -214,7 +213,8 @@ void TMainForm::connectControls()
     m_book->bodyModified = [this] { return m_editor->bodyEditor()->isModified(); };
     m_book->newRecordStarted = [this] { applyRecordFonts(); };
     connect(m_book, &BookController::recordShown, m_editor, &EditorPane::recordShown);
-    connect(ItemsGroupBox, &RoundedGroupBox::frameClicked, this, &TMainForm::ItemsGroupBoxClick);
+    connect(ItemsGroupBox, &RoundedGroupBox::frameClicked, this,
+            [this] { ErrorDisplay::guard("record list frame", [this] { ItemsGroupBoxClick(); }); });
 
     CommandTable &commands = m_context.commands();
     for (const MainButton &b : kMainButtons) {

@@ -3,10 +3,10 @@
 #include "app/window/TMainForm.h"
 
 #include "app/book/BookController.h"
-#include "app/book/BookLog.h"
+#include "book/BookLog.h"
 #include "app/editor/EditorPane.h"
 #include "context/AppContext.h"
-#include "context/ErrorDisplay.h"
+#include "platform/skin/ErrorDisplay.h"
 #include "help/ErrorOffer.h"
 #include "platform/AppError.h"
 #include "book/DBEdit.h"
@@ -44,9 +44,8 @@ void TMainForm::FormShow()
 {
     if (m_firstShowDone)
         return;
-    const Profile settings = m_context.settings();
-    // "Splash"/"Show" decides about the splash window, which comes with the
-    // About window.
+    // The splash window, shown here once per run when "Splash"/"Show" says
+    // so, is not built yet.
     m_firstShowDone = true;
 }
 

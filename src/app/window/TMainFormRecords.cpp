@@ -4,7 +4,7 @@
 #include "app/window/TMainForm.h"
 
 #include "app/book/BookController.h"
-#include "app/book/BookLog.h"
+#include "book/BookLog.h"
 #include "app/commands/MainButtons.h"
 #include "app/editor/EditorPane.h"
 #include "book/DBEdit.h"

@@ -1,12 +1,12 @@
-#include "context/ErrorDisplay.h"
+#include "platform/skin/ErrorDisplay.h"
 
-#include "context/ContextLog.h"
 #include "platform/AppError.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QMessageBox>
 
-Q_LOGGING_CATEGORY(lcContext, "quillery.context")
+Q_LOGGING_CATEGORY(lcErrors, "quillery.errors")
 
 namespace ErrorDisplay {
 
@@ -22,7 +22,7 @@ Sink &sink()
 
 void show(const AppError &error)
 {
-    qCWarning(lcContext) << "shown to the user:" << error.message();
+    qCWarning(lcErrors) << "shown to the user:" << error.message();
     if (sink()) {
         sink()(error.message());
         return;
@@ -30,6 +30,19 @@ void show(const AppError &error)
     const QString text = error.message().isEmpty() ? QStringLiteral("The operation could not be completed.")
                                                    : error.message();
     QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationDisplayName(), text);
+}
+
+void guard(const char *what, const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const AppError &error) {
+        qCWarning(lcErrors) << what << "failed:" << error.message();
+        show(error);
+    } catch (const std::exception &error) {
+        qCWarning(lcErrors) << what << "failed:" << error.what();
+        show(AppError(QString::fromUtf8(error.what())));
+    }
 }
 
 void setSink(Sink s)

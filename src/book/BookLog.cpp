@@ -1,0 +1,3 @@
+#include "book/BookLog.h"
+
+Q_LOGGING_CATEGORY(lcBook, "quillery.book")
