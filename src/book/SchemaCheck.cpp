@@ -82,7 +82,7 @@ BookSchema::TableKind verify(SqliteConnection &db)
         throw AppError(QStringLiteral("The file is not a readable table (%1)").arg(error.message()));
     }
     if (version > BookSchema::Version)
-        throw AppError(QStringLiteral("The table was written by a newer version of the program (schema version %1, "
+        throw NewerSchemaError(QStringLiteral("The table was written by a newer version of the program (schema version %1, "
                                       "this program reads version %2)")
                            .arg(version)
                            .arg(BookSchema::Version));

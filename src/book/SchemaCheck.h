@@ -1,6 +1,7 @@
 #pragma once
 
 #include "book/BookSchema.h"
+#include "platform/AppError.h"
 
 class SqliteConnection;
 
@@ -9,6 +10,13 @@ class SqliteConnection;
 // defaults and keys, the indexes with their columns and collations, and
 // PRAGMA user_version must all match; objects of other kinds (views,
 // triggers, further tables) are not allowed either.
+// A file whose schema version is newer than this program reads.
+class NewerSchemaError : public AppError
+{
+public:
+    using AppError::AppError;
+};
+
 namespace SchemaCheck {
 
 // Returns the kind of table the file holds; raises AppError saying what is

@@ -89,32 +89,39 @@ void Table::open(const QString &folder, const QString &tableName, const QString 
         throw AppError(QStringLiteral("The table %1 is open; close it before opening another").arg(m_path));
     const QString folderPath = nativePath(folder);
     const QString path = nativePath(folder + QLatin1Char('/') + tableName);
-    const auto fail = [&](const QString &why) {
+    m_openProblem = OpenProblem::None;
+    const auto fail = [&](const QString &why, OpenProblem problem) {
         resetToClosed();
+        m_openProblem = problem;
         return AppError(QStringLiteral("Cannot open the table %1: %2").arg(path, why));
     };
 
     const QFileInfo folderInfo(folderPath);
     if (!folderInfo.isDir())
-        throw fail(QStringLiteral("the folder does not exist"));
+        throw fail(QStringLiteral("the folder does not exist"), OpenProblem::Missing);
     const QFileInfo file(path);
     if (!file.exists())
-        throw fail(QStringLiteral("the file does not exist"));
+        throw fail(QStringLiteral("the file does not exist"), OpenProblem::Missing);
     if (!file.isFile())
-        throw fail(QStringLiteral("it is not a file"));
+        throw fail(QStringLiteral("it is not a file"), OpenProblem::Unreadable);
+    if (!file.isReadable())
+        throw fail(QStringLiteral("the file cannot be read"), OpenProblem::Unreadable);
     // A book whose file is marked read-only would open, show and then refuse
     // every save; it is refused here instead, even for a user the system
     // would let write anyway. The folder must take the journal of each post.
     if (!(file.permissions() & QFileDevice::WriteOwner) || !file.isWritable())
-        throw fail(QStringLiteral("the file is read-only"));
+        throw fail(QStringLiteral("the file is read-only"), OpenProblem::ReadOnly);
     if (!folderInfo.isWritable())
-        throw fail(QStringLiteral("the folder is read-only"));
+        throw fail(QStringLiteral("the folder is read-only"), OpenProblem::ReadOnly);
 
+    bool readOnly = false;
     try {
         m_db = std::make_unique<SqliteConnection>();
         m_db->openExisting(path);
-        if (sqlite3_db_readonly(m_db->handle(), "main") == 1)
+        if (sqlite3_db_readonly(m_db->handle(), "main") == 1) {
+            readOnly = true;
             throw AppError(QStringLiteral("the file is read-only"));
+        }
         sqlite3_busy_timeout(m_db->handle(), 2000);
         // Everything up to here only reads, so a file refused by the check
         // is left exactly as it was.
@@ -134,8 +141,12 @@ void Table::open(const QString &folder, const QString &tableName, const QString 
         m_path = path;
         m_current = m_order.size() > 0 ? 0 : -1;
         m_buffer = m_current >= 0 ? readRecord(m_order.at(0).key) : emptyRecord();
+    } catch (const NewerSchemaError &error) {
+        throw fail(error.message(), OpenProblem::Newer);
     } catch (const AppError &error) {
-        throw fail(error.message());
+        // Everything SQLite or the schema check refuses in a file that is
+        // there and readable: it is not a book as this program writes them.
+        throw fail(error.message(), readOnly ? OpenProblem::ReadOnly : OpenProblem::Damaged);
     }
     m_currentKey = m_current >= 0 ? m_order.at(0).key : 0;
     m_original = m_buffer;

@@ -71,6 +71,9 @@ public:
     // is not a database or is damaged, another schema or a newer
     // user_version, a file or folder that cannot be written.
     void open(const QString &folder, const QString &tableName, const QString &orderName = QString());
+    // Why the last open was refused, in the words a user needs.
+    enum class OpenProblem { None, Missing, Unreadable, ReadOnly, Damaged, Newer };
+    OpenProblem lastOpenProblem() const { return m_openProblem; }
     // Closes without saving: a pending edit or new record is discarded.
     void close();
 
@@ -200,6 +203,7 @@ private:
     [[noreturn]] void reportLostBatch();
     void abandonInsert();
     void resetToClosed();
+    OpenProblem m_openProblem = OpenProblem::None;
 
     std::unique_ptr<SqliteConnection> m_db;
     std::unique_ptr<SqliteStatement> m_selectRecord;

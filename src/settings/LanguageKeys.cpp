@@ -171,9 +171,26 @@ const LanguageKey kProgramLanguageKeys[] = {
     {"Messages", "SuccessBackUp"},
     {"Messages", "SuccessDeleteAllBookmark"},
     {"Messages", "SuccessRestoreBackUp"},
-    {"Messages", "VistaError"},
+    {"Messages", "BookFile"},
+    {"Messages", "BookFileDamaged"},
+    {"Messages", "BookFileMissing"},
+    {"Messages", "BookFileNewer"},
+    {"Messages", "BookFileReadOnly"},
+    {"Messages", "BookFileUnreadable"},
+    {"Messages", "BookNotOpened"},
+    {"Messages", "CatalogueRebuilt"},
+    {"Messages", "CatalogueRestored"},
+    {"Messages", "OpenAnotherBook"},
+    {"Messages", "ProgramWillClose"},
+    {"Messages", "SettingsRebuilt"},
+    {"Messages", "SettingsRestored"},
     {"Messages", "WordIsNotInstall"},
     {"Messages", "WordNoRecords"},
+
+    // Modifier names in the keys that hints show.
+    {"Keys", "Alt"},
+    {"Keys", "Ctrl"},
+    {"Keys", "Shift"},
 
     // The options dialog, whose OK and Cancel the replace-all dialog borrows.
     {"Options", "AlphaBlendAnimationCheckRadioBox"},

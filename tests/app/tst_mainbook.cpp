@@ -220,7 +220,9 @@ private Q_SLOTS:
         TestWindow formWindow;
         TMainForm &form = formWindow.form();
         QVERIFY(!form.isUsable());
-        QCOMPARE(g_boxText, QStringLiteral("The current book could not be opened. The program will close."));
+        QVERIFY2(g_boxText.startsWith(QStringLiteral("The book \"My first book\" could not be opened: the file is missing."))
+                     && g_boxText.endsWith(QStringLiteral("The program will close.")),
+                 qPrintable(g_boxText));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "context/AppContext.h"
 #include "library/LibraryCatalogue.h"
 #include "platform/AppError.h"
+#include "platform/NativePath.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -66,6 +67,52 @@ CurrentBook BookController::chooseStartupBook()
     }
     m_context.setCurrentBook(book);
     return book;
+}
+
+std::optional<CurrentBook> BookController::alternativeBook(const QList<BookRef> &tried) const
+{
+    if (m_context.currentBook().placeholder)
+        return std::nullopt;
+    const LibraryCatalogue catalogue = LibraryCatalogue::current(m_context.folders());
+    for (const CatalogueEntry &collection : catalogue.collectionsInDisplayOrder()) {
+        for (const CatalogueEntry &entry : catalogue.booksInDisplayOrder(collection.number)) {
+            const BookRef ref{collection.number, entry.number};
+            if (tried.contains(ref) || !catalogue.isUsableBook(ref))
+                continue;
+            CurrentBook book;
+            book.ref = ref;
+            book.folder = catalogue.bookFolder(ref);
+            book.names = catalogue.names(ref);
+            return book;
+        }
+    }
+    return std::nullopt;
+}
+
+void BookController::chooseBook(const CurrentBook &book)
+{
+    m_context.setCurrentBook(book);
+    if (!book.placeholder)
+        LibraryCatalogue::current(m_context.folders()).recordCurrentBook(book.ref);
+}
+
+QString BookController::openProblemText() const
+{
+    const char *key = "BookFileDamaged";
+    switch (MainTable->lastOpenProblem()) {
+    case Table::OpenProblem::Missing: key = "BookFileMissing"; break;
+    case Table::OpenProblem::Unreadable: key = "BookFileUnreadable"; break;
+    case Table::OpenProblem::ReadOnly: key = "BookFileReadOnly"; break;
+    case Table::OpenProblem::Newer: key = "BookFileNewer"; break;
+    case Table::OpenProblem::Damaged:
+    case Table::OpenProblem::None: break;
+    }
+    return m_context.text(QStringLiteral("Messages"), QString::fromLatin1(key));
+}
+
+QString BookController::bookFilePath() const
+{
+    return nativePath(m_context.currentBook().folder + QStringLiteral("bf.db"));
 }
 
 bool BookController::OpenBook()

@@ -2,10 +2,12 @@
 
 #include "context/CurrentBook.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class AppContext;
 class DataSource;
@@ -40,6 +42,16 @@ public:
     // placeholder book when the library has none. The choice becomes the
     // context's current book.
     CurrentBook chooseStartupBook();
+
+    // A usable book of the current library, in display order, that is none
+    // of `tried`: what to offer when the current book cannot be opened.
+    std::optional<CurrentBook> alternativeBook(const QList<BookRef> &tried) const;
+    // Makes the book current and records it as current in the catalogue.
+    void chooseBook(const CurrentBook &book);
+    // The cause of the last failed OpenBook, in the language's words, and the
+    // file it concerns.
+    QString openProblemText() const;
+    QString bookFilePath() const;
 
     // Open the record table on the context's current book / close it; both
     // report success and show nothing. OpenBook needs the table closed.

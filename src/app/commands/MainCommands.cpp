@@ -120,4 +120,17 @@ QList<CommandId> recordKeyCommands()
             CommandId::SaveRecord,   CommandId::CancelRecord, CommandId::NextRecord, CommandId::LastRecord};
 }
 
+QList<CommandId> bookChangingCommands()
+{
+    QList<CommandId> ids = {CommandId::BackUp,      CommandId::Restore,     CommandId::Replace,
+                            CommandId::NewRecord,   CommandId::DeleteRecord, CommandId::SaveRecord,
+                            CommandId::NewBookmark, CommandId::DeleteBookmark, CommandId::DeleteAllBookmarks,
+                            CommandId::PasteRecord, CommandId::FontKey,     CommandId::ClearFormatKey};
+    for (const ToolbarButton &b : kToolbarButtons)
+        ids << b.command;
+    for (int i = 0; i < EditActions::Count; ++i)
+        ids << editKeyCommand(EditAction(i));
+    return ids;
+}
+
 } // namespace MainCommands

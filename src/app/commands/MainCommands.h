@@ -17,4 +17,7 @@ void define(CommandTable &commands, TMainForm &window);
 // the caption box and the body editor.
 QList<CommandId> recordKeyCommands();
 
+// The commands that write the open book; none may act on the placeholder.
+QList<CommandId> bookChangingCommands();
+
 } // namespace MainCommands

@@ -2,6 +2,7 @@
 
 #include "app/DataFolderSetup.h"
 #include "app/book/BookController.h"
+#include "book/BookLog.h"
 #include "app/commands/MainButtons.h"
 #include "app/commands/MainCommands.h"
 #include "app/editor/EditorPane.h"
@@ -11,6 +12,7 @@
 #include "book/Table.h"
 #include "context/AppContext.h"
 #include "platform/skin/ErrorDisplay.h"
+#include "library/DataRepair.h"
 #include "library/DeletionQueue.h"
 #include "library/LibraryCatalogue.h"
 #include "platform/AppError.h"
@@ -28,6 +30,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSplitter>
+#include <QToolButton>
 
 namespace {
 const QString kProductName = QStringLiteral("Quillery");
@@ -76,6 +79,8 @@ TMainForm::TMainForm(AppContext &context, QWidget *parent) : QMainWindow(parent)
         return;
     }
     m_context.flags().firstStart = DataFolderSetup::InstallSkeleton(folders.program, folders.data);
+    DataRepair::Report repairs;
+    DataRepair::repairSettings(folders, repairs);
     loadButtonPictures();
     LocaliseMainForm();
     applyAppearanceSettings();
@@ -83,6 +88,8 @@ TMainForm::TMainForm(AppContext &context, QWidget *parent) : QMainWindow(parent)
     DeletionQueue::runStartupPass(folders);
     if (m_context.flags().firstStart)
         nameFirstCollectionAndBook();
+    DataRepair::repairCatalogue(folders, repairs);
+    reportRepairs(repairs);
     setWindowTitle(kProductName);
     FormCreate();
 }
@@ -259,10 +266,7 @@ void TMainForm::FormCreate()
         EditorGroupBox->setCaption(book.names.book);
         setBookEditingEnabled(!book.placeholder);
 
-        if (!m_book->OpenBook()) {
-            SkinMessageBox::show(this, SkinMessageBox::Warning,
-                                 m_context.text(QStringLiteral("Messages"), QStringLiteral("VistaError")),
-                                 SkinMessageBox::OK);
+        if (!m_book->OpenBook() && !openAnotherBook()) {
             m_usable = false;
             return;
         }
@@ -270,11 +274,65 @@ void TMainForm::FormCreate()
         m_book->clearRecordFlags();
         m_book->table()->edit();
         applyRecordFonts();
+        // Both files were read: they are what a later damaged start falls
+        // back on.
+        DataRepair::keepLastGoodCopies(m_context.folders());
     } catch (const AppError &error) {
         ErrorDisplay::show(error);
     }
 }
 
+
+bool TMainForm::openAnotherBook()
+{
+    // Says which book failed and why, and offers the library's other books
+    // one by one; the failed file itself is never touched.
+    const QString messages = QStringLiteral("Messages");
+    QList<BookRef> tried;
+    for (;;) {
+        const CurrentBook failed = m_context.currentBook();
+        tried << failed.ref;
+        const QString problem =
+            m_context.text(messages, QStringLiteral("BookNotOpened")).arg(failed.names.book, m_book->openProblemText())
+            + QStringLiteral("\n") + m_context.text(messages, QStringLiteral("BookFile")).arg(m_book->bookFilePath());
+        qCWarning(lcBook) << "the current book cannot be opened:" << m_book->bookFilePath();
+        const std::optional<CurrentBook> other = m_book->alternativeBook(tried);
+        if (!other) {
+            SkinMessageBox::show(this, SkinMessageBox::Warning,
+                                 problem + QStringLiteral("\n\n") + m_context.text(messages, QStringLiteral("ProgramWillClose")),
+                                 SkinMessageBox::OK);
+            return false;
+        }
+        const QString question = problem + QStringLiteral("\n\n")
+                                 + m_context.text(messages, QStringLiteral("OpenAnotherBook")).arg(other->names.book);
+        if (SkinMessageBox::show(this, SkinMessageBox::Confirmation, question, SkinMessageBox::Yes | SkinMessageBox::No)
+            != SkinMessageBox::ResultYes)
+            return false;
+        m_book->chooseBook(*other);
+        MainGroupBox->setCaption(other->names.collection);
+        EditorGroupBox->setCaption(other->names.book);
+        if (m_book->OpenBook())
+            return true;
+    }
+}
+
+void TMainForm::reportRepairs(const DataRepair::Report &repairs)
+{
+    // One message for what start-up mended, so the user knows where the
+    // damaged files went and why the settings may look fresh.
+    QStringList parts;
+    const QString messages = QStringLiteral("Messages");
+    if (repairs.settingsRepaired())
+        parts << m_context.text(messages, repairs.settingsFromLastGood ? QStringLiteral("SettingsRestored")
+                                                                       : QStringLiteral("SettingsRebuilt"))
+                     .arg(repairs.settingsKeptAs);
+    if (repairs.catalogueRepaired())
+        parts << m_context.text(messages, repairs.catalogueFromLastGood ? QStringLiteral("CatalogueRestored")
+                                                                        : QStringLiteral("CatalogueRebuilt"))
+                     .arg(repairs.catalogueKeptAs);
+    if (!parts.isEmpty())
+        SkinMessageBox::show(this, SkinMessageBox::Warning, parts.join(QStringLiteral("\n\n")), SkinMessageBox::OK);
+}
 
 void TMainForm::nameFirstCollectionAndBook()
 {
@@ -290,10 +348,15 @@ void TMainForm::setBookEditingEnabled(bool enabled)
     m_editor->captionBox()->setEnabled(enabled);
     MainDBGrid->setEnabled(enabled);
     m_editor->bodyEditor()->setEnabled(enabled);
-    m_context.commands().action(CommandId::BackUp)->setEnabled(enabled);
-    m_context.commands().action(CommandId::Restore)->setEnabled(enabled);
-    button(CommandId::BackUp)->setEnabled(enabled);
-    button(CommandId::Restore)->setEnabled(enabled);
+    // The placeholder is the template's empty book: no command may write it.
+    CommandTable &commands = m_context.commands();
+    for (CommandId id : MainCommands::bookChangingCommands()) {
+        commands.action(id)->setEnabled(enabled);
+        if (PictureButton *b = button(id))
+            b->setEnabled(enabled);
+        if (QToolButton *b = m_editor->toolbarButton(id))
+            b->setEnabled(enabled);
+    }
 }
 
 

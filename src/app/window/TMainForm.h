@@ -8,6 +8,10 @@
 #include <QMainWindow>
 #include <array>
 
+namespace DataRepair {
+struct Report;
+}
+
 class AppContext;
 class BalloonService;
 class BookController;
@@ -90,6 +94,10 @@ private:
     void connectControls();
     void FormCreate();
     void nameFirstCollectionAndBook();
+    void reportRepairs(const DataRepair::Report &repairs);
+    // The current book could not be opened: offer the others. False when
+    // none opened and the program must end.
+    bool openAnotherBook();
     // Loads the 31 button pictures at their normal size; a missing picture
     // leaves its button blank.
     void loadButtonPictures();

@@ -116,6 +116,8 @@ void TMainForm::DBNavCancelButtonClick()
 
 void TMainForm::ItemsGroupBoxClick()
 {
+    if (!m_bookEditable)
+        return;
     m_book->table()->edit();
 }
 
