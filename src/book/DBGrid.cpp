@@ -88,6 +88,24 @@ void DBGrid::mouseMoveEvent(QMouseEvent *event)
 
 void DBGrid::keyPressEvent(QKeyEvent *event)
 {
+    // Tab moves between the columns of the current row only; past the last
+    // (or, backwards, the first) it leaves the list. It never moves the
+    // highlight to another row, which would show a record other than the
+    // current one.
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+        const bool forward = event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+        const QModelIndex current = currentIndex();
+        const int column = (current.isValid() ? current.column() : 0) + (forward ? 1 : -1);
+        if (!current.isValid() || column < 0 || column >= m_model->columnCount()) {
+            event->ignore();
+            return;
+        }
+        m_following = true;
+        setCurrentIndex(m_model->index(current.row(), column));
+        m_following = false;
+        event->accept();
+        return;
+    }
     CursorAction action;
     switch (event->key()) {
     case Qt::Key_Up: action = MoveUp; break;

@@ -23,6 +23,8 @@ enum class CommandId {
     EditBold, EditItalic, EditStrikeOut, EditUnderline,
     // Keys of the body editor.
     FontKey, ClearFormatKey,
+    // Find the next match, or open the find dialog.
+    FindNextKey,
 
     Count
 };

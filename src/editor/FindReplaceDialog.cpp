@@ -76,6 +76,15 @@ FindReplaceDialog::FindReplaceDialog(bool withReplace, QWidget *parent)
     setMinimumWidth(withReplace ? 420 : 380);
 }
 
+void FindReplaceDialog::showWithFocus()
+{
+    show();
+    raise();
+    activateWindow();
+    m_findEdit->setFocus(Qt::ActiveWindowFocusReason);
+    m_findEdit->selectAll();
+}
+
 void FindReplaceDialog::retranslate()
 {
     const auto t = [](const char *name) { return StringTable::text(QString::fromLatin1(name)); };

@@ -36,6 +36,9 @@ public:
 
     // Takes the labels from the string table again.
     void retranslate();
+    // Shows the dialog with the keyboard focus in the find text, all of it
+    // selected, so typing replaces it and Enter searches.
+    void showWithFocus();
 
     QPushButton *findNextButton() const { return m_findNext; }
     QPushButton *replaceButton() const { return m_replace; }

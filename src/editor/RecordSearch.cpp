@@ -68,6 +68,22 @@ void RecordSearch::showMatch(int position, int length, int &topLine)
     topLine = line;
 }
 
+bool RecordSearch::findNextOrStay(const SearchOptions &options, int &topLine)
+{
+    const int row = m_table->currentRow();
+    const int start = m_editor->selectionStart();
+    const int length = m_editor->selectionLength();
+    const int line = topLine;
+    if (findNext(options, topLine))
+        return true;
+    if (m_table->currentRow() != row && row >= 0 && row < m_table->rowCount())
+        m_table->moveToRow(row);
+    m_editor->setSelection(start, length);
+    EditorText::scrollLineToTop(m_editor, line);
+    topLine = line;
+    return false;
+}
+
 bool RecordSearch::findNext(const SearchOptions &options, int &topLine)
 {
     if (options.text.isEmpty())

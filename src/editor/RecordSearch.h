@@ -21,6 +21,10 @@ public:
     // record, and topLine is 0.
     bool findNext(const SearchOptions &options, int &topLine);
 
+    // Find Next that leaves the book where it was when nothing more is found:
+    // the record, selection and scroll position of the last match stay.
+    bool findNextOrStay(const SearchOptions &options, int &topLine);
+
     // Selects the match at `position` and brings its line to the top.
     void showMatch(int position, int length, int &topLine);
 

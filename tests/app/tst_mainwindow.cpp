@@ -5,6 +5,7 @@
 #include "app/window/TMainForm.h"
 #include "book/DBGrid.h"
 #include "context/CommandTable.h"
+#include "editor/FindReplaceDialog.h"
 #include "platform/skin/ErrorDisplay.h"
 #include "book/DBEdit.h"
 #include "book/DBGrid.h"
@@ -374,6 +375,112 @@ private Q_SLOTS:
         QTRY_VERIFY(form.editor().bodyEditor()->hasFocus());
     }
 
+    // Tab in the list moves neither the highlight nor the record: the row
+    // shown highlighted is always the record in the caption box and editor.
+    void tabInTheListKeepsTheRecord()
+    {
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
+        showActive(form);
+        Table *table = form.book().table();
+        addRecords(table, {"a", "b", "c"});
+        table->first();
+        table->next();
+        auto *grid = control<DBGrid>(form, "MainDBGrid");
+        for (Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::ShiftModifier, Qt::NoModifier, Qt::ShiftModifier}) {
+            grid->setFocus();
+            QTest::keyClick(grid, Qt::Key_Tab, modifiers);
+            QCOMPARE(grid->currentIndex().row(), table->currentRow());
+            QCOMPARE(table->fieldValue("Caption").toString(), QStringLiteral("b"));
+            QCOMPARE(form.editor().captionBox()->text(), QStringLiteral("b"));
+        }
+    }
+
+    // The keyboard's way round the window: Tab from the search box through
+    // the list and the caption to the body; the body keeps Tab as text and
+    // is left with Ctrl+Tab.
+    void focusChainReachesEveryPart()
+    {
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
+        showActive(form);
+        addRecords(form.book().table(), {"a"});
+        auto *search = control<QLineEdit>(form, "SearchBox");
+        auto *grid = control<DBGrid>(form, "MainDBGrid");
+        QWidget *caption = form.editor().captionBox();
+        QWidget *body = form.editor().bodyEditor();
+        search->setFocus();
+        QTRY_VERIFY(search->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), caption);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), body);
+        QTest::keyClick(body, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), body);
+        QCOMPARE(form.editor().bodyEditor()->toPlainText(), QStringLiteral("\t"));
+        QTest::keyClick(body, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), caption);
+        body->setFocus();
+        QTest::keyClick(body, Qt::Key_Tab, Qt::ControlModifier);
+        QTRY_VERIFY(QApplication::focusWidget() != body);
+        QCOMPARE(form.editor().bodyEditor()->toPlainText(), QStringLiteral("\t"));
+    }
+
+    // Every hint of a command with a key names the key, in the language's
+    // words for the modifiers.
+    void hintsNameTheKeys_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("new") << "English" << int(CommandId::NewRecord) << "Start a new record (Alt+N)";
+        QTest::newRow("replace") << "English" << int(CommandId::Replace) << "Find and replace text (Ctrl+H)";
+        QTest::newRow("find") << "English" << int(CommandId::Find) << "Find text in the records (F3)";
+        QTest::newRow("German replace") << "German" << int(CommandId::Replace) << "Text suchen und ersetzen (Strg+H)";
+        QTest::newRow("German new") << "German" << int(CommandId::NewRecord) << "Neuen Eintrag beginnen (Alt+N)";
+    }
+
+    void hintsNameTheKeys()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, command);
+        QFETCH(QString, hint);
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
+        if (language != QStringLiteral("English"))
+            form.switchLanguage(language);
+        QCOMPARE(form.button(CommandId(command))->toolTip(), hint);
+    }
+
+    // F3 opens Find; with a text in it, F3 finds the next match.
+    void f3FindsFromAnywhere()
+    {
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
+        showActive(form);
+        Table *table = form.book().table();
+        addRecords(table, {"a", "b"});
+        table->first();
+        table->edit();
+        form.editor().bodyEditor()->setPlainText(QStringLiteral("no"));
+        table->next();
+        table->edit();
+        form.editor().bodyEditor()->setPlainText(QStringLiteral("the key word"));
+        table->first();
+        control<DBGrid>(form, "MainDBGrid")->setFocus();
+        QTest::keyClick(control<DBGrid>(form, "MainDBGrid"), Qt::Key_F3);
+        QTRY_VERIFY(form.editor().findDialog()->isVisible());
+        form.editor().findDialog()->setFindText(QStringLiteral("key"));
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.editor().bodyEditor()->setFocus();
+        QTest::keyClick(form.editor().bodyEditor(), Qt::Key_F3);
+        QCOMPARE(table->fieldValue("Caption").toString(), QStringLiteral("b"));
+        QCOMPARE(form.editor().bodyEditor()->textCursor().selectedText(), QStringLiteral("key"));
+    }
+
     // Search box and sorting
 
     void everyChangeSearchesFromTheStart()
@@ -546,11 +653,11 @@ private Q_SLOTS:
     {
         TestWindow formWindow;
         TMainForm &form = formWindow.form();
-        QCOMPARE(form.button(CommandId::SaveRecord)->toolTip(), QStringLiteral("Save the record"));
+        QCOMPARE(form.button(CommandId::SaveRecord)->toolTip(), QStringLiteral("Save the record (Alt+S)"));
         QCOMPARE(form.texts().stringTable.size(), 48);
         form.switchLanguage(QStringLiteral("German"));
         QCOMPARE(settings().readString("Languages", "Language"), QStringLiteral("German.lng"));
-        QCOMPARE(form.button(CommandId::SaveRecord)->toolTip(), QStringLiteral("Eintrag speichern"));
+        QCOMPARE(form.button(CommandId::SaveRecord)->toolTip(), QStringLiteral("Eintrag speichern (Alt+S)"));
         QCOMPARE(control<QLabel>(form, "RecCountStatusPanel")->text(), QStringLiteral("Eintrag 1"));
         QVERIFY(!StringTable::text("MSG_BTN_CANCEL").isEmpty());
     }

@@ -1,3 +1,4 @@
+#include "../support/BoxAnswers.h"
 #include "../support/ScratchHome.h"
 #include "../support/WindowProbe.h"
 #include "app/book/BookController.h"
@@ -317,10 +318,78 @@ private Q_SLOTS:
         form().editor().FindDialog1Find();
         QCOMPARE(table()->currentRow(), 3);
         QCOMPARE(editor()->selectedText(), QStringLiteral("needle"));
-        // No further match: the book ends on its last record, nothing selected.
+        // No further match: the book stays on the match and the user is told.
+        {
+            BoxAnswers answers(QStringLiteral("MSG_BTN_YES"));
+            form().editor().FindDialog1Find();
+            QCOMPARE(answers.texts(), QStringList{QStringLiteral("The text \"needle\" was not found.")});
+        }
+        QCOMPARE(table()->currentRow(), 3);
+        QCOMPARE(editor()->selectedText(), QStringLiteral("needle"));
+        // The next press starts again at the book's start.
+        table()->first();
+        table()->edit();
+        QVERIFY(table()->currentRow() == 0);
         form().editor().FindDialog1Find();
-        QCOMPARE(table()->currentRow(), 4);
-        QCOMPARE(editor()->selectionLength(), 0);
+        QCOMPARE(table()->currentRow(), 3);
+        QCOMPARE(editor()->selectedText(), QStringLiteral("needle"));
+    }
+
+    void findAfterTheLastMatchSaysNotFound()
+    {
+        fill({{"word one"}, {"word two"}, {"nothing"}, {"word three"}, {"none"}});
+        form().editor().FindButtonClick();
+        form().editor().findDialog()->setFindText("word");
+        for (int row : {0, 1, 3}) {
+            form().editor().FindDialog1Find();
+            QCOMPARE(table()->currentRow(), row);
+        }
+        BoxAnswers answers(QStringLiteral("MSG_BTN_YES"));
+        form().editor().FindDialog1Find();
+        QCOMPARE(answers.texts().size(), 1);
+        QCOMPARE(table()->currentRow(), 3);
+        QCOMPARE(editor()->selectedText(), QStringLiteral("word"));
+        // Pressed again: from the first record on, as a new search.
+        form().editor().FindDialog1Find();
+        QCOMPARE(table()->currentRow(), 0);
+        QCOMPARE(editor()->selectionStart(), 0);
+        QCOMPARE(answers.texts().size(), 1);
+    }
+
+    // Both dialogs take the keyboard with the find text selected, and sit
+    // where they hide neither the caption box nor the record list.
+    void dialogsTakeTheFocus_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("find") << int(CommandId::Find);
+        QTest::newRow("replace") << int(CommandId::Replace);
+    }
+
+    void dialogsTakeTheFocus()
+    {
+        QFETCH(int, command);
+        fill({{"cat one", "cat two"}});
+        form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        selectWord("cat");
+        runCommand(form(), CommandId(command));
+        FindReplaceDialog *dialog = CommandId(command) == CommandId::Find ? form().editor().findDialog()
+                                                                         : form().editor().replaceDialog();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(dialog));
+        auto *focused = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(focused && focused->window() == dialog);
+        QCOMPARE(focused->selectedText(), QStringLiteral("cat"));
+        const QRect placed = dialog->frameGeometry();
+        const auto onScreen = [](const QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+        QVERIFY(!placed.intersects(onScreen(form().editor().captionBox())));
+        QVERIFY(!placed.intersects(onScreen(control<QWidget>(form(), "MainDBGrid"))));
+        // Typing goes into the dialog, not into the record; Return searches
+        // (Find says the text was not found).
+        BoxAnswers answers(QStringLiteral("MSG_BTN_YES"));
+        QTest::keyClicks(focused, QStringLiteral("dog"));
+        QTest::keyClick(focused, Qt::Key_Return);
+        QCOMPARE(answers.texts().size(), CommandId(command) == CommandId::Find ? 1 : 0);
+        QCOMPARE(editor()->toPlainText(), QStringLiteral("cat one\ncat two"));
     }
 
     void firstReplaceOnlySearches()

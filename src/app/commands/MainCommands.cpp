@@ -43,7 +43,7 @@ QList<ButtonCommand> buttonCommands()
     return {
         {CommandId::OpenLibrary},
         {CommandId::Find, nullptr, &E::FindButtonClick, {}, true},
-        {CommandId::Replace, nullptr, &E::ReplaceButtonClick, {}, true},
+        {CommandId::Replace, nullptr, &E::ReplaceButtonClick, {QKeySequence(Qt::CTRL | Qt::Key_H)}, true},
         {CommandId::BackUp, nullptr, nullptr, {}, true},
         {CommandId::Restore, nullptr, nullptr, {}, true},
         {CommandId::ToggleEditorToolbar, nullptr, &E::EditorInstrumentsButtonClick},
@@ -112,6 +112,14 @@ void define(CommandTable &commands, TMainForm &window)
     commands.add({CommandId::ClearFormatKey, QStringLiteral("ClearFormatKey"), QString(),
                   {QKeySequence(Qt::CTRL | Qt::Key_Q)}},
                  [&editor] { editor.ClearFormat(); });
+    // Ctrl+F is the font command, so Find has the other common key.
+    commands.add({CommandId::FindNextKey, QStringLiteral("FindNextKey"), QString(), {QKeySequence(Qt::Key_F3)}, true},
+                 [&editor] { editor.FindNextKeyPress(); });
+}
+
+QList<CommandId> windowKeyCommands()
+{
+    return {CommandId::Replace, CommandId::FindNextKey};
 }
 
 QList<CommandId> recordKeyCommands()

@@ -17,6 +17,9 @@ void define(CommandTable &commands, TMainForm &window);
 // the caption box and the body editor.
 QList<CommandId> recordKeyCommands();
 
+// The commands whose keys act anywhere in the main window.
+QList<CommandId> windowKeyCommands();
+
 // The commands that write the open book; none may act on the placeholder.
 QList<CommandId> bookChangingCommands();
 

@@ -13,6 +13,7 @@
 #include "editor/FindReplaceDialog.h"
 #include "editor/FontDialog.h"
 #include "editor/RecordSearch.h"
+#include "editor/ReplaceAllRun.h"
 #include "editor/TReplaceAllForm.h"
 #include "platform/AppError.h"
 #include "platform/effects/Transition.h"
@@ -25,7 +26,10 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -185,6 +189,21 @@ void EditorPane::recordShown(qint64 recordKey)
     // closes it.
     if (m_stripShown && recordKey != m_stripRecordKey)
         HideBookmarkStrip();
+    // The user went elsewhere: the next search starts from there.
+    m_findFromStart = false;
+}
+
+void EditorPane::leaveBody(bool forward)
+{
+    // The next control of the window's focus chain that takes Tab.
+    QWidget *next = MainDBRichEdit;
+    do {
+        next = forward ? next->nextInFocusChain() : next->previousInFocusChain();
+    } while (next && next != MainDBRichEdit
+             && (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled()
+                 || next->window() != window() || next->focusProxy()));
+    if (next && next != MainDBRichEdit)
+        next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 QString EditorPane::editingStatus() const
@@ -216,6 +235,11 @@ bool EditorPane::eventFilter(QObject *watched, QEvent *event)
             case QEvent::KeyPress: {
                 auto *key = static_cast<QKeyEvent *>(event);
                 MainDBRichEditKeyDown(key);
+                if (watched == MainDBRichEdit && (key->modifiers() & Qt::ControlModifier)
+                    && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+                    leaveBody(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+                    return true;
+                }
                 // Alt with a letter is a command key or nothing, never text.
                 if (watched == MainDBRichEdit && isAltLetter(key))
                     return true;
@@ -365,6 +389,7 @@ void EditorPane::MainDBRichEditClick()
 
 void EditorPane::MainDBRichEditMouseDown()
 {
+    m_findFromStart = false;
     // After a click the selection need not be a match any more.
     ReplaceSearchFirst = true;
 }
@@ -410,27 +435,74 @@ void EditorPane::EditorInstrumentsButtonClick()
 
 // ---- Find and replace
 
+void EditorPane::placeDialog(QDialog *dialog)
+{
+    // Beside the main window when the screen has room there; otherwise over
+    // the lower right of the body editor, where it hides neither the caption
+    // box nor the record list.
+    dialog->adjustSize();
+    const QSize size = dialog->frameGeometry().size().expandedTo(dialog->sizeHint());
+    const QRect outer = window()->frameGeometry();
+    const QScreen *screen = window()->screen();
+    const QRect room = screen ? screen->availableGeometry() : outer;
+    const QPoint editorTop = EditingGroupBox->mapToGlobal(QPoint(0, 0));
+    QPoint at(outer.right() + 8, editorTop.y());
+    if (at.x() + size.width() > room.right() + 1) {
+        const QPoint editorEnd = EditingGroupBox->mapToGlobal(QPoint(EditingGroupBox->width(), EditingGroupBox->height()));
+        at = QPoint(editorEnd.x() - size.width() - 8, editorEnd.y() - size.height() - 8);
+        at.setX(std::max(at.x(), editorTop.x()));
+        at.setY(std::max(at.y(), editorTop.y()));
+    }
+    at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width())));
+    at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
+    dialog->move(at);
+}
+
 void EditorPane::FindButtonClick()
 {
-    FindDialog1->move(window()->frameGeometry().topLeft());
     FindDialog1->setFindText(MainDBRichEdit->selectedText());
-    FindDialog1->show();
-    FindDialog1->raise();
+    placeDialog(FindDialog1);
+    FindDialog1->showWithFocus();
+}
+
+void EditorPane::FindNextKeyPress()
+{
+    if (FindDialog1->isVisible() && !FindDialog1->findText().isEmpty())
+        FindDialog1Find();
+    else
+        FindButtonClick();
 }
 
 void EditorPane::ReplaceButtonClick()
 {
-    ReplaceDialog1->move(window()->frameGeometry().topLeft());
     ReplaceDialog1->setFindText(MainDBRichEdit->selectedText());
-    ReplaceDialog1->show();
-    ReplaceDialog1->raise();
+    placeDialog(ReplaceDialog1);
+    ReplaceDialog1->showWithFocus();
 }
 
 void EditorPane::FindDialog1Find()
 {
-    RecordSearch search(m_table, MainDBRichEdit);
-    if (!search.findNext(FindDialog1->options(), FindTopLine))
+    const SearchOptions options = FindDialog1->options();
+    if (options.text.isEmpty())
         return;
+    // After "not found" the next search starts again at the book's start.
+    if (m_findFromStart && m_table->rowCount() > 0) {
+        m_table->first();
+        MainDBRichEdit->setSelection(0, 0);
+    }
+    m_findFromStart = false;
+    RecordSearch search(m_table, MainDBRichEdit);
+    if (!search.findNextOrStay(options, FindTopLine)) {
+        // The book stays at the last match, and the user hears why nothing
+        // moved.
+        m_findFromStart = true;
+        SkinMessageBox::show(FindDialog1->isVisible() ? static_cast<QWidget *>(FindDialog1) : window(),
+                             SkinMessageBox::Information,
+                             ReplaceAllRun::report(m_texts.findReplaceText, m_texts.replaceCountText,
+                                                   m_texts.findReplaceNotFound, options.text, 0),
+                             SkinMessageBox::Yes);
+        return;
+    }
     // Line and column of the match's start.
     const int start = MainDBRichEdit->selectionStart();
     const int line = MainDBRichEdit->lineFromIndex(start);

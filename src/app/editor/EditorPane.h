@@ -15,6 +15,7 @@ class DBRichEdit;
 class DataSource;
 class FindReplaceDialog;
 class FontDialog;
+class QDialog;
 class QHBoxLayout;
 class QKeyEvent;
 class QToolButton;
@@ -69,6 +70,8 @@ public:
 
     // Find and replace.
     void FindButtonClick();
+    // F3: the next match when the find dialog holds a text, else the dialog.
+    void FindNextKeyPress();
     void ReplaceButtonClick();
     void FindDialog1Find();
     void ReplaceDialog1Find();
@@ -90,6 +93,9 @@ protected:
 private:
     void createControls();
     void createToolbar();
+    void placeDialog(QDialog *dialog);
+    // Ctrl+Tab: Tab itself is text in the body.
+    void leaveBody(bool forward);
     // Edit keys go to their command only when the action can act on the
     // focused control; otherwise the control sees the key as usual.
     bool claimEditKey(QWidget *target, QKeyEvent *event);
@@ -126,6 +132,7 @@ private:
     bool EditorHasSelection = false;
     bool ReplaceSearchFirst = true;
     int FindTopLine = 0;
+    bool m_findFromStart = false;  // the last Find Next found nothing more
     int ReplaceTopLine = 0;
     bool m_stripShown = false;
     qint64 m_stripRecordKey = 0;

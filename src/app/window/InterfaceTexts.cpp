@@ -30,6 +30,7 @@ InterfaceTexts InterfaceTexts::load(const LanguageFile &language)
     for (const QString &name : systemStringNames())
         t.stringTable << language.text(QStringLiteral("System"), name);
     t.itemColumnTitle = text("Captions", "Item");
+    t.keyNames = {text("Keys", "Ctrl"), text("Keys", "Alt"), text("Keys", "Shift")};
     t.skinFilter = text("SkinDialog", "Filter") + QStringLiteral(" (*.skn)|*.skn");
     t.skinDialogTitle = text("SkinDialog", "Title");
     return t;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/book/StatusTexts.h"
+#include "app/commands/KeyText.h"
 
 #include <QHash>
 #include <QString>
@@ -26,6 +27,7 @@ struct InterfaceTexts
     QString skinDialogTitle;
     QStringList stringTable;      // the 48 "System" entries, in order
     QHash<QString, QString> hints;  // hint key -> text
+    ModifierNames keyNames;        // for the keys the hints name
 
     static InterfaceTexts load(const LanguageFile &language);
 };

@@ -236,6 +236,16 @@ void TMainForm::connectControls()
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         EditorSplitter->addAction(action);
     }
+    for (CommandId id : MainCommands::windowKeyCommands()) {
+        QAction *action = commands.action(id);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
+    // The keyboard's way through the window: search box, list, caption,
+    // body; the body takes Tab as text, so Ctrl+Tab leaves it.
+    setTabOrder(SearchBox, MainDBGrid);
+    setTabOrder(MainDBGrid, m_editor->captionBox());
+    setTabOrder(m_editor->captionBox(), m_editor->bodyEditor());
     commands.setHelpMode([this] { return m_context.flags().helpMode; },
                          [this] { Messages::helpModeNotice(this, m_context.folders()); });
 

@@ -182,8 +182,14 @@ void TMainForm::LocaliseMainForm()
     m_texts = InterfaceTexts::load(m_context.language());
     // The program's own text change searches too, as a typed one would.
     SearchBox->setText(m_texts.searchPlaceholder);
+    const CommandTable &commands = m_context.commands();
     for (const MainButton &b : kMainButtons)
-        m_buttons[b.tag]->setToolTip(m_texts.hints.value(hintKey(b)));
+    {
+        // The Find button's key is the one that finds the next match.
+        const CommandId keys = b.command == CommandId::Find ? CommandId::FindNextKey : b.command;
+        m_buttons[b.tag]->setToolTip(
+            hintWithKey(m_texts.hints.value(hintKey(b)), commands.spec(keys).keys, m_texts.keyNames));
+    }
     StringTable::setEntries(m_texts.stringTable);
     m_editor->localise();
     MainDBGrid->setColumnTitle(0, m_texts.itemColumnTitle);
