@@ -11,6 +11,7 @@
 #include <QObject>
 
 class BalloonService;
+class BookHost;
 
 // What every window of the program shares for one run: the folders, the
 // current book, the run's flags and counters, access to the settings and the
@@ -45,6 +46,9 @@ public:
     // the main window owns them.
     BalloonService *balloons() const { return m_balloons; }
     void setBalloons(BalloonService *balloons) { m_balloons = balloons; }
+    // The main window's book, for the windows that open another one.
+    BookHost *bookHost() const { return m_bookHost; }
+    void setBookHost(BookHost *host) { m_bookHost = host; }
 
 Q_SIGNALS:
     void currentBookChanged();
@@ -56,4 +60,5 @@ private:
     CurrentBook m_currentBook;
     CommandTable *m_commands = nullptr;
     BalloonService *m_balloons = nullptr;
+    BookHost *m_bookHost = nullptr;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // The flags of one run of the program, carried by the application context.
 struct RunFlags
 {
@@ -10,7 +12,16 @@ struct RunFlags
     bool helpMode = false;
     // Book copying (backup, restore) runs: a new record gets no stamps.
     bool suppressNewRecordStamps = false;
+    // The guided tour itself presses a button: no help-mode notice for it.
+    bool tourAction = false;
+    // A book was just created: the rebuilt bookshelf highlights it and says
+    // so in a balloon. Cleared when that balloon goes.
+    bool newBookCreated = false;
+    // The folder ("Dir") of the collection created last, for help mode to
+    // clean up after the tour.
+    QString lastCreatedCollectionDir;
 };
+
 
 // Holds suppressNewRecordStamps for one copy, whichever way the copy ends.
 class StampSuppression

@@ -177,6 +177,7 @@ const LanguageKey kProgramLanguageKeys[] = {
     {"Messages", "BookFileNewer"},
     {"Messages", "BookFileReadOnly"},
     {"Messages", "BookFileUnreadable"},
+    {"Messages", "BookEntryDamaged"},
     {"Messages", "BookNotOpened"},
     {"Messages", "CatalogueRebuilt"},
     {"Messages", "CatalogueRestored"},

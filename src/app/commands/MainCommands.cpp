@@ -41,7 +41,7 @@ QList<ButtonCommand> buttonCommands()
     using W = TMainForm;
     using E = EditorPane;
     return {
-        {CommandId::OpenLibrary},
+        {CommandId::OpenLibrary, &W::LibraryButtonClick},
         {CommandId::Find, nullptr, &E::FindButtonClick, {}, true},
         {CommandId::Replace, nullptr, &E::ReplaceButtonClick, {QKeySequence(Qt::CTRL | Qt::Key_H)}, true},
         {CommandId::BackUp, nullptr, nullptr, {}, true},

@@ -1,5 +1,7 @@
 #include "app/window/TMainForm.h"
 
+#include "bookshelf/LibraryWindows.h"
+
 #include "app/DataFolderSetup.h"
 #include "app/book/BookController.h"
 #include "book/BookLog.h"
@@ -67,6 +69,8 @@ TMainForm::TMainForm(AppContext &context, QWidget *parent) : QMainWindow(parent)
 {
     m_balloons = new BalloonService(this);
     m_context.setBalloons(m_balloons);
+    m_context.setBookHost(this);
+    m_library = new LibraryWindows(m_context, this);
     createControls();
     attachAppearance();
     MainCommands::define(m_context.commands(), *this);
@@ -96,6 +100,9 @@ TMainForm::TMainForm(AppContext &context, QWidget *parent) : QMainWindow(parent)
 
 TMainForm::~TMainForm()
 {
+    delete m_library;
+    m_library = nullptr;
+    m_context.setBookHost(nullptr);
     m_context.setBalloons(nullptr);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/window/InterfaceTexts.h"
+#include "context/BookHost.h"
 #include "context/CommandId.h"
 #include "settings/MaskCounter.h"
 
@@ -17,6 +18,7 @@ class BalloonService;
 class BookController;
 class DBGrid;
 class EditorPane;
+class LibraryWindows;
 class PictureButton;
 class PictureHoverTracker;
 class QLabel;
@@ -29,7 +31,7 @@ class Transition;
 // the book (BookController), the editor pane and the record list, and runs
 // the commands of the command table; other windows reach the book and the
 // commands through the application context, not through this class.
-class TMainForm : public QMainWindow
+class TMainForm : public QMainWindow, public BookHost
 {
     Q_OBJECT
 public:
@@ -82,6 +84,19 @@ public:
 
     void SkinsButtonClick();
     void FullWindowEditorButtonClick();
+    // Shows the bookshelf, or builds it.
+    void LibraryButtonClick();
+    LibraryWindows &libraryWindows() const { return *m_library; }
+
+    // The book, for the windows that open another one.
+    bool savePendingRecord() override;
+    bool CloseBook() override;
+    bool OpenBook() override;
+    void showBookNames(const BookNames &names) override;
+    // Enables or disables the controls that edit a book (disabled while the
+    // placeholder book is open).
+    void setBookEditingEnabled(bool enabled) override;
+    QWidget *hostWindow() override { return this; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -103,9 +118,6 @@ private:
     void loadButtonPictures();
     void applyAppearanceSettings();
     void attachAppearance();
-    // Enables or disables the controls that edit a book (disabled while the
-    // placeholder book is open).
-    void setBookEditingEnabled(bool enabled);
     Transition *prepareNewRecordTransition();
     void playNewRecordTransition(Transition *transition);
     // Enter in the caption box or the record list moves to the body editor.
@@ -119,6 +131,7 @@ private:
     BookController *m_book = nullptr;
     EditorPane *m_editor = nullptr;
     BalloonService *m_balloons = nullptr;
+    LibraryWindows *m_library = nullptr;
 
     // Frames
     RoundedGroupBox *MainGroupBox = nullptr;

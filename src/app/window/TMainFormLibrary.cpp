@@ -1,0 +1,75 @@
+// The main window as the library windows see it: the bookshelf, and the
+// book they close and open when the user picks another one.
+
+#include "app/window/TMainForm.h"
+
+#include "app/book/BookController.h"
+#include "app/editor/EditorPane.h"
+#include "book/BookLog.h"
+#include "book/DBEdit.h"
+#include "book/DBRichEdit.h"
+#include "book/Table.h"
+#include "bookshelf/LibraryWindows.h"
+#include "platform/AppError.h"
+#include "platform/skin/ErrorDisplay.h"
+#include "platform/widgets/RoundedGroupBox.h"
+
+void TMainForm::LibraryButtonClick()
+{
+    m_library->LibraryButtonClick();
+}
+
+bool TMainForm::savePendingRecord()
+{
+    // The placeholder book holds nothing of the user's.
+    if (!m_bookEditable)
+        return true;
+    Table *table = m_book->table();
+    if (!table->isActive())
+        return true;
+    const bool pending = table->isModified() || m_editor->bodyEditor()->isModified()
+                         || m_editor->captionBox()->isModified();
+    try {
+        if (pending) {
+            if (!table->isEditing())
+                table->edit();
+            table->post();
+        } else if (table->state() == Table::State::Insert) {
+            // A new record nobody typed into is dropped, as leaving it would.
+            table->cancel();
+        }
+        return true;
+    } catch (const AppError &error) {
+        // The user's text stays in the window; the book is not switched.
+        ErrorDisplay::show(error);
+        return false;
+    }
+}
+
+bool TMainForm::CloseBook()
+{
+    return m_book->CloseBook();
+}
+
+bool TMainForm::OpenBook()
+{
+    if (!m_book->OpenBook())
+        return false;
+    try {
+        m_book->clearRecordFlags();
+        m_book->table()->edit();
+        applyRecordFonts();
+    } catch (const AppError &error) {
+        // The book is open; only putting it into editing failed.
+        qCWarning(lcBook) << "the opened book could not be put into editing:" << error.message();
+    }
+    return true;
+}
+
+void TMainForm::showBookNames(const BookNames &names)
+{
+    MainGroupBox->setCaption(names.collection);
+    EditorGroupBox->setCaption(names.book);
+    MainGroupBox->repaint();
+    EditorGroupBox->repaint();
+}

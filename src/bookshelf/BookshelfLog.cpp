@@ -1,0 +1,3 @@
+#include "bookshelf/BookshelfLog.h"
+
+Q_LOGGING_CATEGORY(lcBookshelf, "quillery.bookshelf")

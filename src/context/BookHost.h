@@ -1,0 +1,28 @@
+#pragma once
+
+#include "library/CatalogueTypes.h"
+
+class QWidget;
+
+// What the main window offers the windows that switch its book (the
+// bookshelf, the create dialog, later the organizer): they choose the book
+// through the context and ask the window to close and open its tables.
+class BookHost
+{
+public:
+    virtual ~BookHost() = default;
+
+    // Saves what the user typed into the current record before the book is
+    // closed. False when that failed; the user has been told why.
+    virtual bool savePendingRecord() = 0;
+    // Close the tables / open them on the context's current book, ready for
+    // editing; both report success and show nothing.
+    virtual bool CloseBook() = 0;
+    virtual bool OpenBook() = 0;
+    // The two frame captions.
+    virtual void showBookNames(const BookNames &names) = 0;
+    // The controls that edit a book; off while the placeholder book shows.
+    virtual void setBookEditingEnabled(bool enabled) = 0;
+    // The window messages about the book belong to.
+    virtual QWidget *hostWindow() = 0;
+};
