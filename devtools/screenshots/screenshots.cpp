@@ -13,12 +13,21 @@
 #include "editor/FindReplaceDialog.h"
 #include "book/DBRichEdit.h"
 #include "book/Table.h"
+#include "bookshelf/BookOpening.h"
+#include "bookshelf/LibraryCreation.h"
+#include "bookshelf/LibraryWindows.h"
+#include "bookshelf/TCollectionForm.h"
+#include "bookshelf/TCreateNewBooksOrCollectionForm.h"
+#include "library/LibraryLocation.h"
+#include "platform/NativePath.h"
 #include "platform/widgets/Balloon.h"
 #include "platform/widgets/BalloonService.h"
 #include "platform/effects/Effects.h"
 #include "platform/skin/SkinData.h"
 #include "settings/AppearancePass.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QPainter>
 
 #include <QDir>
@@ -99,6 +108,81 @@ bool saveSkins(TMainForm &form, const QString &folder)
     return ok;
 }
 
+// A window with the balloon that points into it, drawn where it stands.
+bool saveWithBalloon(QWidget &window, Balloon *balloon, const QString &folder, const QString &name)
+{
+    settle();
+    QPixmap shot = window.grab();
+    if (!balloon)
+        return savePixmap(shot, folder, name);
+    const QRect outer = window.geometry().united(balloon->geometry());
+    QPixmap picture(outer.size());
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.drawPixmap(window.geometry().topLeft() - outer.topLeft(), shot);
+    painter.drawPixmap(balloon->geometry().topLeft() - outer.topLeft(), balloon->grab());
+    painter.end();
+    return savePixmap(picture, folder, name);
+}
+
+// A library of three collections: one long book name, and a shelf of
+// fifteen books whose fourteenth is open.
+void buildSampleLibrary(AppContext &context)
+{
+    const std::optional<int> work = LibraryCreation::createCollection(context, QStringLiteral("Work"));
+    const std::optional<int> travel = LibraryCreation::createCollection(context, QStringLiteral("Travel"));
+    if (!work || !travel)
+        return;
+    const char *books[] = {"Budget", "Clients", "Contracts", "Deadlines", "Hiring", "Ideas", "Invoices",
+                           "Meetings", "Notes", "Plans", "Projects", "Reports", "Suppliers", "Team", "Training"};
+    for (const char *name : books)
+        LibraryCreation::createBook(context, *work, QString::fromLatin1(name));
+    LibraryCreation::createBook(context, *travel, QStringLiteral("Journey along the northern coast of Norway"));
+    LibraryCreation::createBook(context, *travel, QStringLiteral("Packing list"));
+    context.flags().newBookCreated = false;
+}
+
+bool saveLibraryWindows(TMainForm &form, const QString &folder, const QString &suffix)
+{
+    bool ok = true;
+    LibraryWindows &windows = form.libraryWindows();
+    TCollectionForm *browser = windows.rebuildBrowser();
+    ok &= saveWithBalloon(*browser, form.context().balloons()->balloon(BalloonService::GeneralSlot), folder,
+                          QStringLiteral("bookshelf") + suffix);
+    browser->hideBookInfoBalloon();
+
+    browser->CreateNewBookButtonClick();
+    TCreateNewBooksOrCollectionForm *dialog = windows.createDialog();
+    dialog->findChild<QLineEdit *>(QStringLiteral("BookNameEdit"))->setText(QStringLiteral("Holidays 2027"));
+    ok &= save(*dialog, folder, QStringLiteral("create-dialog") + suffix);
+    dialog->findChild<QCheckBox *>(QStringLiteral("CreateOnNewCollectionRadioBox"))->setChecked(true);
+    dialog->findChild<QLineEdit *>(QStringLiteral("CollectionNameEdit"))->setText(QStringLiteral("Family"));
+    ok &= save(*dialog, folder, QStringLiteral("create-dialog-new-collection") + suffix);
+    dialog->close();
+    windows.closeBrowser();
+    return ok;
+}
+
+// The bookshelf of a library without collections; the catalogue is put
+// back afterwards.
+bool saveEmptyLibrary(TMainForm &form, const QString &folder)
+{
+    QFile catalogue(nativePath(LibraryLocation::cataloguePath(form.context().folders())));
+    if (!catalogue.open(QIODevice::ReadWrite))
+        return false;
+    const QByteArray kept = catalogue.readAll();
+    catalogue.resize(0);
+    catalogue.write("[Collections]\r\nCount=0\r\n");
+    catalogue.close();
+    TCollectionForm *browser = form.libraryWindows().rebuildBrowser();
+    const bool ok = save(*browser, folder, QStringLiteral("bookshelf-empty-library"));
+    form.libraryWindows().closeBrowser();
+    if (!catalogue.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    catalogue.write(kept);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -164,6 +248,15 @@ int main(int argc, char **argv)
     form.editor().replaceDialog()->setReplaceText(QStringLiteral("cucumbers"));
     ok &= save(*form.editor().replaceDialog(), folder, QStringLiteral("replace-dialog"));
     form.editor().replaceDialog()->close();
+
+    buildSampleLibrary(context);
+    BookOpening::openBook(context, {2, 14});
+    writeSampleRecord(form);
+    ok &= saveLibraryWindows(form, folder, QString());
+    form.switchLanguage(QStringLiteral("German"));
+    ok &= saveLibraryWindows(form, folder, QStringLiteral("-german"));
+    form.switchLanguage(QStringLiteral("English"));
+    ok &= saveEmptyLibrary(form, folder);
 
     ok &= saveSkins(form, folder);
     return ok ? 0 : 1;

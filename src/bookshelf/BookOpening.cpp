@@ -14,10 +14,11 @@ bool openBook(AppContext &context, BookRef ref)
     BookHost &host = *context.bookHost();
     QWidget *parent = host.hostWindow();
     LibraryCatalogue catalogue = LibraryCatalogue::current(context.folders());
-    const BookNames names = catalogue.names(ref);
+    const CatalogueBook entry = catalogue.book(ref);
+    const BookNames &names = entry.names;
     // A damaged entry (a folder leading outside the data folder, numbers
     // beyond the counts) is refused before anything is closed.
-    if (!catalogue.isUsableBook(ref)) {
+    if (!entry.usable()) {
         qCWarning(lcBookshelf) << "book" << ref.collection << ref.book << "has no usable entry in" << catalogue.path();
         const QString messages = QStringLiteral("Messages");
         SkinMessageBox::show(parent, SkinMessageBox::Warning,
@@ -36,7 +37,7 @@ bool openBook(AppContext &context, BookRef ref)
     const CurrentBook previous = context.currentBook();
     CurrentBook book;
     book.ref = ref;
-    book.folder = catalogue.bookFolder(ref);
+    book.folder = entry.folder;
     book.names = names;
     context.setCurrentBook(book);
     if (host.OpenBook()) {

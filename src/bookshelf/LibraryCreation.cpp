@@ -4,6 +4,7 @@
 #include "context/AppContext.h"
 #include "library/BookFolders.h"
 #include "library/CatalogueKeys.h"
+#include "library/CatalogueRules.h"
 #include "library/LibraryCatalogue.h"
 #include "library/LibraryLocation.h"
 #include "platform/AppError.h"
@@ -48,14 +49,15 @@ NewBook createBook(AppContext &context, int collection, const QString &name)
     const AppFolders &folders = context.folders();
     LibraryCatalogue catalogue = LibraryCatalogue::current(folders);
     NewBook book;
-    const QString collectionDir =
-        Profile(catalogue.path()).readString(K::collectionSection(collection), K::dir(), QString());
+    Profile file(catalogue.path());
+    const QString collectionDir = file.readString(K::collectionSection(collection), K::dir(), QString());
+    const int proposed = CatalogueRules::booksCount(file, collection) + 1;
     if (collectionDir.isEmpty() || !isSafeRelativePath(collectionDir)) {
         qCWarning(lcBookshelf) << "collection" << collection << "has no usable folder:" << collectionDir;
         return book;
     }
     const BookFolders::Created folder = BookFolders::createNewBookFolder(
-        folders, collectionDir, catalogue.booksCount(collection) + 1, context.folderCounters());
+        folders, collectionDir, proposed, context.folderCounters());
     switch (folder.status) {
     case BookFolders::Created::Status::Created:
         break;

@@ -59,8 +59,10 @@ TCollectionForm::TCollectionForm(AppContext &context, LibraryWindows &windows, Q
     buildShelf();
     if (opening.afterOrganizerCommit && !opening.openBookDeleted) {
         for (int i = 0; i < m_tabs.size(); ++i)
-            if (m_tabs[i].number == opening.organizerTabCollection)
+            if (m_tabs[i].number == opening.organizerTabCollection) {
                 PageControl->setCurrentIndex(i);
+                shelf(i);
+            }
     }
     connect(PageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
 }
@@ -143,52 +145,86 @@ void TCollectionForm::localise()
 void TCollectionForm::buildShelf()
 {
     const LibraryCatalogue catalogue = LibraryCatalogue::current(m_context.folders());
-    const QList<CatalogueEntry> collections = catalogue.collectionsInDisplayOrder();
-    if (collections.isEmpty()) {
+    // One reading of the catalogue for the whole shelf.
+    const Profile file(catalogue.path());
+    const QList<CatalogueShelf> shelves = catalogue.shelvesInDisplayOrder();
+    if (shelves.isEmpty()) {
         PageControl->hide();
         LibraryIsEmptyLabel->show();
         return;
     }
-    const Profile file(catalogue.path());
-    BookRef highlight = catalogue.recordedCurrentBook();
-    if (m_context.flags().newBookCreated)
-        highlight = {file.readInteger(K::collections(), K::newBookCollection(), 1),
-                     file.readInteger(K::collections(), K::newBook(), 1)};
+    const BookRef highlight =
+        m_context.flags().newBookCreated
+            ? BookRef{file.readInteger(K::collections(), K::newBookCollection(), 1),
+                      file.readInteger(K::collections(), K::newBook(), 1)}
+            : BookRef{file.readInteger(K::collections(), K::curCollectionNum(), 1),
+                      file.readInteger(K::collections(), K::curBookNum(), 1)};
 
-    const QPixmap picture(nativePath(m_context.folders().program + QStringLiteral("\\Images\\Books\\book.jpg")));
-    const QFontMetrics metrics(font());
-    for (const CatalogueEntry &collection : collections) {
-        QList<ShelfView::Spine> spines;
-        int highlighted = -1;
-        for (const CatalogueEntry &book : catalogue.booksInDisplayOrder(collection.number)) {
-            if (highlighted < 0 && m_highlightTab < 0 && BookRef{collection.number, book.number} == highlight)
-                highlighted = int(spines.size());
-            spines.append({book.number, book.name, SpineLabel::fit(book.name, metrics)});
+    m_picture = QPixmap(nativePath(m_context.folders().program + QStringLiteral("\\Images\\Books\\book.jpg")));
+    for (const CatalogueShelf &collection : shelves) {
+        const int tab = PageControl->addTab(new QWidget, collection.collection.name);
+        m_tabs.append(collection.collection);
+        m_books.append(collection.books);
+        m_shelves.append(nullptr);
+        m_areas.append(nullptr);
+        if (m_highlightTab < 0) {
+            for (int i = 0; i < collection.books.size(); ++i) {
+                if (BookRef{collection.collection.number, collection.books[i].number} == highlight) {
+                    m_highlightTab = tab;
+                    m_highlightIndex = i;
+                    break;
+                }
+            }
         }
-        auto *area = new QScrollArea;
-        area->setObjectName(QStringLiteral("ShelfArea%1").arg(collection.number));
-        area->setFrameShape(QFrame::NoFrame);
-        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        area->horizontalScrollBar()->setSingleStep(8);
-        auto *shelf = new ShelfView(picture);
-        shelf->setObjectName(QStringLiteral("Shelf%1").arg(collection.number));
-        shelf->setSpines(spines);
-        shelf->setToolTip(QString());
-        area->setWidget(shelf);
-        const int tab = PageControl->addTab(area, collection.name);
-        PageControl->tabBar()->setTabData(tab, collection.number);
-        if (highlighted >= 0) {
-            shelf->setHighlighted(highlighted);
-            m_highlightTab = tab;
-            m_highlightIndex = highlighted;
-        }
-        connect(shelf, &ShelfView::spineClicked, this, [this, tab](int index) {
-            ErrorDisplay::guard("bookshelf: open a book", [this, tab, index] { SpineClick(tab, index); });
-        });
-        m_tabs.append(collection);
-        m_shelves.append(shelf);
-        m_areas.append(area);
     }
+    if (m_highlightTab >= 0) {
+        PageControl->setCurrentIndex(m_highlightTab);
+        shelf(m_highlightTab)->setHighlighted(m_highlightIndex);
+    }
+    shelf(PageControl->currentIndex());
+}
+
+ShelfView *TCollectionForm::shelf(int tab) const
+{
+    if (tab < 0 || tab >= m_shelves.size())
+        return nullptr;
+    if (!m_shelves[tab])
+        const_cast<TCollectionForm *>(this)->buildPage(tab);
+    return m_shelves[tab];
+}
+
+QScrollArea *TCollectionForm::shelfArea(int tab) const
+{
+    return shelf(tab) ? m_areas[tab] : nullptr;
+}
+
+void TCollectionForm::buildPage(int tab)
+{
+    // A page gets its shelf when it is first shown: a library of a hundred
+    // collections opens without measuring every name in it.
+    const QFontMetrics metrics(font());
+    QList<ShelfView::Spine> spines;
+    spines.reserve(m_books[tab].size());
+    for (const CatalogueEntry &book : m_books[tab])
+        spines.append({book.number, book.name, SpineLabel::fit(book.name, metrics)});
+    QWidget *page = PageControl->widget(tab);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *area = new QScrollArea(page);
+    area->setObjectName(QStringLiteral("ShelfArea%1").arg(m_tabs[tab].number));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->horizontalScrollBar()->setSingleStep(8);
+    auto *view = new ShelfView(m_picture);
+    view->setObjectName(QStringLiteral("Shelf%1").arg(m_tabs[tab].number));
+    view->setSpines(spines);
+    area->setWidget(view);
+    layout->addWidget(area);
+    connect(view, &ShelfView::spineClicked, this, [this, tab](int index) {
+        ErrorDisplay::guard("bookshelf: open a book", [this, tab, index] { SpineClick(tab, index); });
+    });
+    m_shelves[tab] = view;
+    m_areas[tab] = area;
 }
 
 void TCollectionForm::start(const BrowserOpening &opening)
@@ -215,16 +251,6 @@ int TCollectionForm::activeTab() const
     return PageControl->isVisible() || !m_tabs.isEmpty() ? PageControl->currentIndex() : -1;
 }
 
-ShelfView *TCollectionForm::shelf(int tab) const
-{
-    return tab >= 0 && tab < m_shelves.size() ? m_shelves[tab] : nullptr;
-}
-
-QScrollArea *TCollectionForm::shelfArea(int tab) const
-{
-    return tab >= 0 && tab < m_areas.size() ? m_areas[tab] : nullptr;
-}
-
 void TCollectionForm::showBookInfoBalloon(const QString &text, const QString &title, int seconds)
 {
     BalloonService *balloons = m_context.balloons();
@@ -237,7 +263,7 @@ void TCollectionForm::showBookInfoBalloon(const QString &text, const QString &ti
         const QSignalBlocker quiet(PageControl);
         PageControl->setCurrentIndex(m_highlightTab);
     }
-    ShelfView *view = m_shelves[m_highlightTab];
+    ShelfView *view = shelf(m_highlightTab);
     const QRect spine = ShelfView::spineRect(m_highlightIndex);
     m_areas[m_highlightTab]->ensureVisible(spine.center().x(), spine.center().y(), spine.width() / 2 + ShelfView::Margin, 0);
     // The tip sits under the spine, at the shelf's lower edge.
@@ -260,8 +286,8 @@ void TCollectionForm::hideBookInfoBalloon()
     m_context.flags().newBookCreated = false;
     if (BalloonService *balloons = m_context.balloons())
         balloons->close(BalloonService::GeneralSlot);
-    if (m_highlightTab >= 0)
-        m_shelves[m_highlightTab]->update();
+    if (ShelfView *view = shelf(m_highlightTab))
+        view->update();
 }
 
 void TCollectionForm::SpineClick(int tab, int index)
@@ -276,7 +302,7 @@ void TCollectionForm::SpineClick(int tab, int index)
     if (!BookOpening::openBook(m_context, book))
         return;
     if (m_highlightTab >= 0 && m_highlightTab != tab)
-        m_shelves[m_highlightTab]->setHighlighted(-1);
+        shelf(m_highlightTab)->setHighlighted(-1);
     view->setHighlighted(index);
     m_highlightTab = tab;
     m_highlightIndex = index;
@@ -285,6 +311,7 @@ void TCollectionForm::SpineClick(int tab, int index)
 void TCollectionForm::PageControlChange()
 {
     hideBookInfoBalloon();
+    shelf(PageControl->currentIndex());
 }
 
 bool TCollectionForm::refusedInHelpMode()

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPixmap>
 #include <QTimer>
 
 class AppContext;
@@ -67,6 +68,7 @@ private:
     void createControls();
     void localise();
     void buildShelf();
+    void buildPage(int tab);
     // In help mode a button shows the notice instead, unless the tour
     // presses it.
     bool refusedInHelpMode();
@@ -76,7 +78,9 @@ private:
     int m_libraryNumber = 1;  // "CurLibNum" when the window was made
     bool m_closingQuietly = false;
     QList<CatalogueEntry> m_tabs;
-    QList<ShelfView *> m_shelves;
+    QList<QList<CatalogueEntry>> m_books;  // each tab's books, in display order
+    QPixmap m_picture;
+    QList<ShelfView *> m_shelves;  // built when first shown
     QList<QScrollArea *> m_areas;
 
     // The highlighted book, which the balloon points at.

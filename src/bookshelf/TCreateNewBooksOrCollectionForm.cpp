@@ -69,13 +69,14 @@ void TCreateNewBooksOrCollectionForm::createControls()
     grid->addWidget(BookNameEdit, 0, 1);
     grid->addWidget(CreateOnNewCollectionRadioBox, 1, 1);
     grid->addWidget(CollectionNameLabel, 2, 0);
+    // The list and the new collection's name share a place: one shows.
     grid->addWidget(CollectionNameComboBox, 2, 1);
-    grid->addWidget(CollectionNameEdit, 3, 1);
+    grid->addWidget(CollectionNameEdit, 2, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(CreateButton);
     buttons->addWidget(CancelButton);
-    grid->addLayout(buttons, 4, 0, 1, 2);
+    grid->addLayout(buttons, 3, 0, 1, 2);
     grid->setColumnMinimumWidth(1, 260);
 
     const LanguageFile language = m_context.language();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // A collection or a book as the windows list it: its number in the catalogue
@@ -8,6 +9,12 @@ struct CatalogueEntry {
     int number = 0;
     QString name;
     friend bool operator==(const CatalogueEntry &, const CatalogueEntry &) = default;
+};
+
+// A collection with its books, both in display order.
+struct CatalogueShelf {
+    CatalogueEntry collection;
+    QList<CatalogueEntry> books;
 };
 
 // A book by its collection number and its book number within that collection.
@@ -21,4 +28,12 @@ struct BookRef {
 struct BookNames {
     QString collection;
     QString book;
+};
+
+// A book as the catalogue describes it: its names and its folder (the data
+// folder + "BookDir", ending with a backslash; empty when it is not usable).
+struct CatalogueBook {
+    BookNames names;
+    QString folder;
+    bool usable() const { return !folder.isEmpty(); }
 };

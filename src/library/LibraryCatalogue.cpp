@@ -49,6 +49,15 @@ QList<CatalogueEntry> LibraryCatalogue::booksInDisplayOrder(int collection) cons
     return CatalogueRules::booksInDisplayOrder(catalogue, collection);
 }
 
+QList<CatalogueShelf> LibraryCatalogue::shelvesInDisplayOrder() const
+{
+    Profile catalogue(m_path);
+    QList<CatalogueShelf> shelves;
+    for (const CatalogueEntry &collection : CatalogueRules::collectionsInDisplayOrder(catalogue))
+        shelves.append({collection, CatalogueRules::booksInDisplayOrder(catalogue, collection.number)});
+    return shelves;
+}
+
 BookRef LibraryCatalogue::recordedCurrentBook() const
 {
     const Profile catalogue(m_path);
@@ -101,6 +110,16 @@ BookNames LibraryCatalogue::names(BookRef book) const
     const QString section = K::collectionSection(book.collection);
     return {catalogue.readString(section, K::name(), QString()),
             catalogue.readString(section, K::bookName(book.book), QString())};
+}
+
+CatalogueBook LibraryCatalogue::book(BookRef book) const
+{
+    Profile catalogue(m_path);
+    const QString section = K::collectionSection(book.collection);
+    const QString dir = CatalogueRules::bookDir(catalogue, book);
+    return {{catalogue.readString(section, K::name(), QString()),
+             catalogue.readString(section, K::bookName(book.book), QString())},
+            dir.isEmpty() ? QString() : DataPath::join(m_dataFolder, dir)};
 }
 
 BookNames LibraryCatalogue::currentNames() const

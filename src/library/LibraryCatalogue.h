@@ -33,6 +33,9 @@ public:
 
     QList<CatalogueEntry> collectionsInDisplayOrder() const;
     QList<CatalogueEntry> booksInDisplayOrder(int collection) const;
+    // Every collection with its books, from one reading of the file: what
+    // a view of the whole library needs.
+    QList<CatalogueShelf> shelvesInDisplayOrder() const;
 
     // "CurCollectionNum" and "CurBookNum" as stored (default 1 each).
     BookRef recordedCurrentBook() const;
@@ -54,6 +57,8 @@ public:
     // "Name" of the collection and "BookName" of the book (empty when absent),
     // read for any numbers, as the main window's frames show them.
     BookNames names(BookRef book) const;
+    // Names and folder (empty when the book is not usable) from one reading.
+    CatalogueBook book(BookRef book) const;
     BookNames currentNames() const;
 
     // Writes "CurCollectionNum" and "CurBookNum".

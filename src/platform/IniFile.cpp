@@ -133,9 +133,10 @@ void IniFile::load() const
         if (!text.isEmpty() && !text.startsWith(u';')) {
             const qsizetype eq = text.indexOf(u'=');
             if (eq >= 0) {
+                // Views first: one allocation per part, not two.
                 line.isKey = true;
-                line.key = text.left(eq).trimmed();
-                line.value = text.mid(eq + 1).trimmed();
+                line.key = QStringView(text).left(eq).trimmed().toString();
+                line.value = QStringView(text).mid(eq + 1).trimmed().toString();
             }
         }
         m_sections.back().lines.push_back(std::move(line));

@@ -53,7 +53,8 @@ void Balloon::layoutBalloon()
     const QRect textBounds = m_text.isEmpty()
         ? QRect()
         : fm.boundingRect(QRect(0, 0, maxText, 100000), Qt::TextWordWrap, m_text);
-    const int titleWidth = m_showsTitle ? qMin(maxText - kIcon - 6, bfm.horizontalAdvance(m_title)) : 0;
+    // A pixel or two of slack: a bold title measured to the pixel was elided.
+    const int titleWidth = m_showsTitle ? qMin(maxText - kIcon - 6, bfm.horizontalAdvance(m_title) + 2) : 0;
     const int headWidth = m_showsTitle ? kIcon + 6 + titleWidth : 0;
     const int headHeight = m_showsTitle ? qMax(kIcon, bfm.height()) : 0;
     const int innerWidth = std::max({textBounds.width(), headWidth, 40});
