@@ -1,6 +1,7 @@
 #include "bookshelf/ShelfView.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
@@ -16,6 +17,7 @@ const QColor kOther(255, 255, 0);      // yellow
 ShelfView::ShelfView(const QPixmap &picture, QWidget *parent) : QWidget(parent), m_picture(picture)
 {
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
@@ -91,7 +93,63 @@ void ShelfView::paintEvent(QPaintEvent *event)
         painter.drawText(QRectF(-SpineHeight / 2.0, -SpineWidth / 2.0, SpineHeight, SpineWidth), Qt::AlignCenter,
                          m_spines[i].label.text);
         painter.restore();
+        if (i == m_keyboard && hasFocus()) {
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 2, Qt::DotLine));
+            painter.drawRect(rect.adjusted(1, 1, -2, -2));
+        }
     }
+}
+
+void ShelfView::keyPressEvent(QKeyEvent *event)
+{
+    if (m_spines.isEmpty()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    int next = m_keyboard;
+    switch (event->key()) {
+    case Qt::Key_Left: next = std::max(0, m_keyboard - 1); break;
+    case Qt::Key_Right: next = std::min(int(m_spines.size()) - 1, m_keyboard + 1); break;
+    case Qt::Key_Home: next = 0; break;
+    case Qt::Key_End: next = int(m_spines.size()) - 1; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        event->accept();
+        if (m_keyboard >= 0)
+            Q_EMIT spineClicked(m_keyboard);
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (next != m_keyboard) {
+        if (m_keyboard >= 0)
+            update(spineRect(m_keyboard));
+        m_keyboard = next;
+        update(spineRect(m_keyboard));
+        Q_EMIT keyboardMoved(spineRect(m_keyboard));
+    }
+}
+
+void ShelfView::focusInEvent(QFocusEvent *event)
+{
+    // The keyboard starts on the highlighted book, or the first one.
+    if (m_keyboard < 0 && !m_spines.isEmpty())
+        m_keyboard = m_highlighted >= 0 ? m_highlighted : 0;
+    if (m_keyboard >= 0) {
+        update(spineRect(m_keyboard));
+        Q_EMIT keyboardMoved(spineRect(m_keyboard));
+    }
+    QWidget::focusInEvent(event);
+}
+
+void ShelfView::focusOutEvent(QFocusEvent *event)
+{
+    if (m_keyboard >= 0)
+        update(spineRect(m_keyboard));
+    QWidget::focusOutEvent(event);
 }
 
 bool ShelfView::event(QEvent *event)

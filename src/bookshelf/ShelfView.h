@@ -44,17 +44,27 @@ public:
 
     QSize sizeHint() const override;
 
+    // The spine the keyboard is on (Left, Right, Home, End move it;
+    // Return or Space opens it); -1 before the shelf had the focus.
+    int keyboardSpine() const { return m_keyboard; }
+
 Q_SIGNALS:
     void spineClicked(int index);
+    // The keyboard moved to a spine: the shelf's view should show it.
+    void keyboardMoved(const QRect &spine);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool event(QEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     QPixmap m_picture;
     QList<Spine> m_spines;
     int m_highlighted = -1;
+    int m_keyboard = -1;
 };

@@ -223,6 +223,9 @@ void TCollectionForm::buildPage(int tab)
     connect(view, &ShelfView::spineClicked, this, [this, tab](int index) {
         ErrorDisplay::guard("bookshelf: open a book", [this, tab, index] { SpineClick(tab, index); });
     });
+    connect(view, &ShelfView::keyboardMoved, area, [area](const QRect &spine) {
+        area->ensureVisible(spine.center().x(), spine.center().y(), spine.width() / 2 + ShelfView::Margin, 0);
+    });
     m_shelves[tab] = view;
     m_areas[tab] = area;
 }

@@ -294,6 +294,28 @@ private Q_SLOTS:
         QVERIFY(browser->isVisible());
     }
 
+    // The shelf works from the keyboard: arrows move along the spines, the
+    // view follows, Return opens the book.
+    void keyboardOpensABook()
+    {
+        QStringList books;
+        for (int i = 1; i <= 15; ++i)
+            books << QStringLiteral("Book %1").arg(i, 2, 10, QLatin1Char('0'));
+        writeLibrary({{"Shelf", books}}, {1, 1});
+        startWindow();
+        TCollectionForm *browser = openBrowser();
+        ShelfView *shelf = browser->shelf(0);
+        shelf->setFocus();
+        QCOMPARE(shelf->keyboardSpine(), 0);
+        QTest::keyClick(shelf, Qt::Key_End);
+        QTest::keyClick(shelf, Qt::Key_Left);
+        QCOMPARE(shelf->keyboardSpine(), 13);
+        QVERIFY(browser->shelfArea(0)->horizontalScrollBar()->value() > 0);
+        QTest::keyClick(shelf, Qt::Key_Return);
+        QCOMPARE(context().currentBook().ref, (BookRef{1, 14}));
+        QCOMPARE(shelf->highlighted(), 13);
+    }
+
     // Text typed into the open book is saved before another book opens.
     void switchingBooksKeepsTypedText()
     {
