@@ -187,4 +187,32 @@ bool moveBookFiles(const AppFolders &folders, const QString &oldBookDir, const Q
     return true;
 }
 
+bool copyBookFiles(const AppFolders &folders, const QString &oldBookDir, const QString &newBookPath)
+{
+    if (!isBookFolder(oldBookDir) || !isBookFolder(newBookPath) || DataPath::sameFolder(oldBookDir, newBookPath))
+        return false;
+    const QString oldBook = withSeparator(oldBookDir);
+    const QString newBook = withSeparator(newBookPath);
+    for (const QString &part : {kBackUp + u'\\', kDate + u'\\', QString()}) {
+        const QString from = DataPath::native(folders.data, oldBook + part);
+        const QString to = DataPath::native(folders.data, newBook + part);
+        if (!BookFiles::plainFiles(from).isEmpty() && !FileOps::makePath(to))
+            return false;
+        for (const QString &name : BookFiles::plainFiles(from)) {
+            if (!BookFiles::copyReplacing(from + u'/' + name, to + u'/' + name))
+                return false;
+        }
+    }
+    return true;
+}
+
+void deleteBookCopies(const AppFolders &folders, const QString &newBookPath)
+{
+    if (!isBookFolder(newBookPath))
+        return;
+    const QString book = withSeparator(newBookPath);
+    for (const QString &part : {kBackUp + u'\\', kDate + u'\\', QString()})
+        deletePlainFiles(DataPath::native(folders.data, book + part));
+}
+
 } // namespace BookFolders

@@ -66,6 +66,16 @@ bool deleteBookFolder(const AppFolders &folders, const QString &bookDir);
 // and the rest stay where they are, and the result is false.
 bool moveBookFiles(const AppFolders &folders, const QString &oldBookDir, const QString &newBookPath);
 
+// Copies the plain files of "BackUp", "Date" and the folder itself from the
+// old "BookDir" into the new book path (created beforehand), each written
+// aside, synced and renamed into place; the old files stay. Stops at the
+// first file that cannot be copied (false).
+bool copyBookFiles(const AppFolders &folders, const QString &oldBookDir, const QString &newBookPath);
+
+// Deletes the copies copyBookFiles made in a new book folder, leaving its
+// (then empty) folders for the caller.
+void deleteBookCopies(const AppFolders &folders, const QString &newBookPath);
+
 // Removes a book folder that holds no files of its own ("BackUp", "Date", the
 // folder), queuing what cannot be removed; used to drop folders made for
 // books that were never committed. With queueMissing, folders that do not

@@ -1,6 +1,7 @@
 #include "app/window/TMainForm.h"
 
 #include "bookshelf/LibraryWindows.h"
+#include "library/OrganizerCommit.h"
 
 #include "app/DataFolderSetup.h"
 #include "app/book/BookController.h"
@@ -93,6 +94,9 @@ TMainForm::TMainForm(AppContext &context, QWidget *parent) : QMainWindow(parent)
     if (m_context.flags().firstStart)
         nameFirstCollectionAndBook();
     DataRepair::repairCatalogue(folders, repairs);
+    // An organizer commit cut short by a crash is finished or undone before
+    // any book is opened.
+    recoverInterruptedCommits(folders);
     reportRepairs(repairs);
     setWindowTitle(kProductName);
     FormCreate();

@@ -1,0 +1,371 @@
+#include "organizer/OrganizerEdits.h"
+
+#include "library/BookFolders.h"
+#include "library/CatalogueKeys.h"
+#include "library/CatalogueRules.h"
+#include "platform/FileOps.h"
+#include "platform/NativePath.h"
+#include "settings/Profile.h"
+
+#include <algorithm>
+
+namespace K = CatalogueKeys;
+
+namespace {
+
+QString oneLine(QString name)
+{
+    for (QChar &c : name)
+        if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    return name;
+}
+
+int storedCount(const Profile &file)
+{
+    return std::max(0, file.readInteger(K::collections(), K::count(), 0));
+}
+
+int storedBooksCount(const Profile &file, int collection)
+{
+    return std::max(0, file.readInteger(K::collectionSection(collection), K::booksCount(), 0));
+}
+
+QList<CollectionItem> readCollections(Profile &file)
+{
+    QList<CollectionItem> items;
+    for (const CatalogueEntry &entry : CatalogueRules::collectionsInDisplayOrder(file))
+        items.append({entry.number, file.readInteger(K::collections(), K::collectionId(entry.number), 0), entry.name,
+                      file.readString(K::collectionSection(entry.number), K::dir(), QString())});
+    return items;
+}
+
+QList<BookItem> readBooks(Profile &file, int collection)
+{
+    const QString section = K::collectionSection(collection);
+    QList<BookItem> items;
+    for (const CatalogueEntry &entry : CatalogueRules::booksInDisplayOrder(file, collection))
+        items.append({entry.number, file.readInteger(section, K::bookId(entry.number), 0),
+                      file.readBool(section, K::isBackUp(entry.number), false), entry.name,
+                      file.readString(section, K::bookDir(entry.number), QString())});
+    return items;
+}
+
+// Copies one collection's section under another name, key by key: only keys
+// that are there, so an empty collection gains no phantom book.
+void copyCollectionSection(Profile &file, const QString &from, const QString &to)
+{
+    for (const QString &key : {K::dir(), K::name(), K::booksCount()})
+        if (file.valueExists(from, key))
+            file.writeString(to, key, file.readString(from, key));
+    const int books = std::max(0, file.readInteger(from, K::booksCount(), 0));
+    for (int m = 1; m <= books; ++m)
+        for (const QString &key : {K::bookDir(m), K::bookName(m), K::bookId(m), K::isBackUp(m), K::booksOrder(m)})
+            if (file.valueExists(from, key))
+                file.writeString(to, key, file.readString(from, key));
+    file.eraseSection(from);
+}
+
+} // namespace
+
+OrganizerEdits::OrganizerEdits(const AppFolders &folders, const QString &libraryFolder, FolderRunCounters &counters)
+    : m_folders(folders), m_library(libraryFolder), m_counters(counters)
+{
+}
+
+bool OrganizerEdits::start()
+{
+    m_work.clear();
+    m_modified = m_openBookDeleted = false;
+    return !m_library.isEmpty() && FileOps::copyFile(nativePath(cataloguePath()), nativePath(workingCopyPath()));
+}
+
+QList<CollectionItem> OrganizerEdits::collections() const
+{
+    Profile file(workingCopyPath());
+    return readCollections(file);
+}
+
+QList<BookItem> OrganizerEdits::books(int collection) const
+{
+    Profile file(workingCopyPath());
+    return readBooks(file, collection);
+}
+
+bool OrganizerEdits::sortedCollections() const
+{
+    return Profile(workingCopyPath()).readBool(K::collections(), K::sortedCollections(), true);
+}
+
+bool OrganizerEdits::sortedBooks() const
+{
+    return Profile(workingCopyPath()).readBool(K::collections(), K::sortedBooks(), true);
+}
+
+BookRef OrganizerEdits::currentBook() const
+{
+    return CatalogueRules::recordedCurrentBook(Profile(workingCopyPath()));
+}
+
+void OrganizerEdits::setSortedCollections(bool sorted)
+{
+    changed();
+    Profile file(workingCopyPath());
+    file.writeBool(K::collections(), K::sortedCollections(), sorted);
+    file.flush();
+}
+
+void OrganizerEdits::setSortedBooks(bool sorted)
+{
+    changed();
+    Profile file(workingCopyPath());
+    file.writeBool(K::collections(), K::sortedBooks(), sorted);
+    file.flush();
+}
+
+bool OrganizerEdits::moveCollection(int position, bool up)
+{
+    Profile file(workingCopyPath());
+    QList<CollectionItem> items = readCollections(file);
+    const int other = up ? position - 1 : position + 1;
+    if (position < 0 || position >= items.size() || other < 0 || other >= items.size())
+        return false;
+    changed();
+    items.swapItemsAt(position, other);
+    for (int p = 1; p <= items.size(); ++p)
+        file.writeInteger(K::collections(), K::collectionsOrder(p), items[p - 1].number);
+    file.flush();
+    return true;
+}
+
+bool OrganizerEdits::moveBook(int collection, int position, bool up)
+{
+    Profile file(workingCopyPath());
+    QList<BookItem> items = readBooks(file, collection);
+    const int other = up ? position - 1 : position + 1;
+    if (position < 0 || position >= items.size() || other < 0 || other >= items.size())
+        return false;
+    changed();
+    items.swapItemsAt(position, other);
+    const QString section = K::collectionSection(collection);
+    for (int p = 1; p <= items.size(); ++p)
+        file.writeInteger(section, K::booksOrder(p), items[p - 1].number);
+    file.flush();
+    return true;
+}
+
+void OrganizerEdits::renameCollection(int number, const QString &name)
+{
+    changed();
+    Profile file(workingCopyPath());
+    file.writeString(K::collectionSection(number), K::name(), oneLine(name));
+    file.flush();
+}
+
+void OrganizerEdits::renameBook(int collection, int number, const QString &name)
+{
+    changed();
+    Profile file(workingCopyPath());
+    file.writeString(K::collectionSection(collection), K::bookName(number), oneLine(name));
+    file.flush();
+}
+
+void OrganizerEdits::deleteCollections(const QList<int> &ids)
+{
+    Profile file(workingCopyPath());
+    QList<CollectionItem> items = readCollections(file);
+    if (items.isEmpty())
+        return;
+    changed();
+    const BookRef current = CatalogueRules::recordedCurrentBook(file);
+    // The collection holding the open book, while it is still there.
+    int openCollection = m_openBookDeleted ? 0 : current.collection;
+    for (int id : ids) {
+        const auto it = std::find_if(items.begin(), items.end(), [id](const CollectionItem &c) { return c.id == id; });
+        if (it == items.end())
+            continue;
+        if (!it->dir.isEmpty())
+            m_work.collectionFolders << it->dir;
+        for (const BookItem &book : readBooks(file, it->number))
+            if (!book.bookDir.isEmpty())
+                m_work.bookFolders << book.bookDir;
+        file.eraseSection(K::collectionSection(it->number));
+        const int count = storedCount(file);
+        file.deleteKey(K::collections(), K::collectionsOrder(count));
+        file.deleteKey(K::collections(), K::collectionId(count));
+        file.writeInteger(K::collections(), K::count(), std::max(0, count - 1));
+        if (it->number == openCollection) {
+            m_openBookDeleted = true;
+            openCollection = 0;
+        }
+        items.erase(it);
+    }
+    if (items.isEmpty()) {
+        // The commit then opens the placeholder book.
+        file.writeInteger(K::collections(), K::curCollectionNum(), 1);
+        file.writeInteger(K::collections(), K::curBookNum(), 1);
+        file.writeInteger(K::collections(), K::newBook(), 1);
+        file.writeInteger(K::collections(), K::newBookCollection(), 1);
+        file.writeInteger(K::collections(), K::bookIdCount(), 0);
+        file.writeInteger(K::collections(), K::collectionIdCount(), 0);
+        m_openBookDeleted = false;
+        file.flush();
+        return;
+    }
+    // Collection p of the display order becomes number p, through
+    // temporary sections so no two collections share a name on the way.
+    for (int p = 1; p <= items.size(); ++p)
+        copyCollectionSection(file, K::collectionSection(items[p - 1].number), QStringLiteral("TmpCollection%1").arg(p));
+    for (int p = 1; p <= items.size(); ++p)
+        file.writeInteger(K::collections(), K::collectionsOrder(p), p);
+    for (int p = 1; p <= items.size(); ++p)
+        copyCollectionSection(file, QStringLiteral("TmpCollection%1").arg(p), K::collectionSection(p));
+    for (int p = 1; p <= items.size(); ++p)
+        if (items[p - 1].number == openCollection)
+            file.writeInteger(K::collections(), K::curCollectionNum(), p);
+    file.flush();
+}
+
+namespace {
+
+// Takes the books out of a collection and numbers the rest by their display
+// positions; the open book, when it is among the rest, keeps being named.
+// Returns whether the open book was among those taken out.
+bool removeBooks(Profile &file, int collection, const QList<int> &ids, QStringList *foldersToDelete, bool tracking)
+{
+    const QString section = K::collectionSection(collection);
+    QList<BookItem> items = readBooks(file, collection);
+    const BookRef current = CatalogueRules::recordedCurrentBook(file);
+    const bool openHere = tracking && current.collection == collection;
+    int openId = -1;
+    bool openRemoved = false;
+    for (const BookItem &b : items)
+        if (openHere && b.number == current.book)
+            openId = b.id;
+    for (int id : ids) {
+        const auto it = std::find_if(items.begin(), items.end(), [id](const BookItem &b) { return b.id == id; });
+        if (it == items.end())
+            continue;
+        if (openHere && it->number == current.book)
+            openRemoved = true;
+        if (foldersToDelete && !it->bookDir.isEmpty())
+            *foldersToDelete << it->bookDir;
+        items.erase(it);
+        const int last = storedBooksCount(file, collection);
+        for (const QString &key : {K::bookId(last), K::bookName(last), K::isBackUp(last), K::booksOrder(last), K::bookDir(last)})
+            file.deleteKey(section, key);
+        file.writeInteger(section, K::booksCount(), std::max(0, last - 1));
+    }
+    for (int p = 1; p <= items.size(); ++p) {
+        const BookItem &b = items[p - 1];
+        file.writeInteger(section, K::booksOrder(p), p);
+        file.writeInteger(section, K::bookId(p), b.id);
+        file.writeString(section, K::bookName(p), b.name);
+        file.writeString(section, K::bookDir(p), b.bookDir);
+        file.writeBool(section, K::isBackUp(p), b.isBackUp);
+        if (openHere && !openRemoved && b.id == openId)
+            file.writeInteger(K::collections(), K::curBookNum(), p);
+    }
+    return openRemoved;
+}
+
+} // namespace
+
+void OrganizerEdits::deleteBooks(int collection, const QList<int> &ids)
+{
+    Profile file(workingCopyPath());
+    if (readBooks(file, collection).isEmpty())
+        return;
+    changed();
+    if (removeBooks(file, collection, ids, &m_work.bookFolders, !m_openBookDeleted))
+        m_openBookDeleted = true;
+    file.flush();
+}
+
+OrganizerEdits::MoveOutcome OrganizerEdits::moveBooks(int from, int to, const QList<int> &ids)
+{
+    MoveOutcome outcome;
+    if (from == to)
+        return outcome;
+    Profile file(workingCopyPath());
+    const QList<BookItem> source = readBooks(file, from);
+    if (source.isEmpty())
+        return outcome;
+    changed();
+    const QString target = K::collectionSection(to);
+    const QString targetDir = file.readString(target, K::dir(), QString());
+    QList<int> moved;
+    for (int id : ids) {
+        const auto it = std::find_if(source.begin(), source.end(), [id](const BookItem &b) { return b.id == id; });
+        if (it == source.end())
+            continue;
+        const bool hadCount = file.valueExists(target, K::booksCount());
+        const int m = storedBooksCount(file, to) + 1;
+        const int newId = CatalogueRules::issueBookId(file);
+        file.writeString(target, K::bookName(m), it->name);
+        file.writeInteger(target, K::booksCount(), m);
+        file.writeInteger(target, K::bookId(m), newId);
+        file.writeBool(target, K::isBackUp(m), it->isBackUp);
+        if (file.valueExists(target, K::booksOrder(1)))
+            file.writeInteger(target, K::booksOrder(m), m);
+        const BookFolders::Created folder =
+            BookFolders::createBookFolder(m_folders, targetDir, m, BookFolders::Naming::MovedBook, m_counters);
+        if (!folder.ok()) {
+            // This book stays where it was: its entry in the target goes.
+            for (const QString &key : {K::bookName(m), K::bookId(m), K::isBackUp(m), K::booksOrder(m)})
+                file.deleteKey(target, key);
+            if (hadCount)
+                file.writeInteger(target, K::booksCount(), m - 1);
+            else
+                file.deleteKey(target, K::booksCount());
+            file.writeInteger(K::collections(), K::bookIdCount(), newId - 1);
+            outcome.failure = folder.status == BookFolders::Created::Status::SubfoldersFailed
+                                  ? MoveOutcome::Failure::Subfolders
+                                  : MoveOutcome::Failure::Folder;
+            break;
+        }
+        m_work.rollback << folder.path;
+        file.writeString(target, K::bookDir(m), folder.path + u'\\');
+        m_work.movedBooks.append({it->bookDir, folder.path});
+        const BookRef current = CatalogueRules::recordedCurrentBook(file);
+        if (!m_openBookDeleted && current == BookRef{from, it->number}) {
+            file.writeInteger(K::collections(), K::curCollectionNum(), to);
+            file.writeInteger(K::collections(), K::curBookNum(), m);
+        }
+        moved << id;
+        ++outcome.moved;
+    }
+    removeBooks(file, from, moved, nullptr, !m_openBookDeleted);
+    file.flush();
+    return outcome;
+}
+
+void OrganizerEdits::settleCurrentBook()
+{
+    Profile file(workingCopyPath());
+    if (CatalogueRules::collectionCount(file) < 1)
+        return;
+    if (!m_openBookDeleted && CatalogueRules::isUsableBook(file, CatalogueRules::recordedCurrentBook(file)))
+        return;
+    const std::optional<BookRef> replacement = CatalogueRules::replacementBook(file);
+    if (!replacement)
+        return;
+    file.writeInteger(K::collections(), K::curCollectionNum(), replacement->collection);
+    file.writeInteger(K::collections(), K::curBookNum(), replacement->book);
+    file.flush();
+}
+
+void OrganizerEdits::discard()
+{
+    for (const QString &folder : m_work.rollback)
+        BookFolders::removeBookFolder(m_folders, folder, false);
+    m_work.clear();
+    m_modified = m_openBookDeleted = false;
+    FileOps::copyFile(nativePath(cataloguePath()), nativePath(workingCopyPath()));
+}
+
+void OrganizerEdits::committed()
+{
+    m_work.clear();
+    m_modified = m_openBookDeleted = false;
+}
