@@ -72,6 +72,12 @@ void LibraryWindows::showCreateDialog()
     m_createDialog->start();
 }
 
+void LibraryWindows::openOrganizer(int tabCollection)
+{
+    if (m_openOrganizer)
+        m_openOrganizer(tabCollection);
+}
+
 void LibraryWindows::forgetCreateDialog()
 {
     // A dialog hidden after its book was created is not needed again.

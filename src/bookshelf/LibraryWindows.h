@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <QPointer>
 
 class AppContext;
@@ -42,6 +43,12 @@ public:
     TCollectionForm *rebuildBrowser(const BrowserOpening &opening = {});
 
     TCreateNewBooksOrCollectionForm *createDialog() const;
+
+    // The organizer is a window of a layer above: the main window says how
+    // it opens. tabCollection is the collection of the bookshelf's active
+    // tab.
+    void setOrganizerOpener(std::function<void(int tabCollection)> opener) { m_openOrganizer = std::move(opener); }
+    void openOrganizer(int tabCollection);
     // The bookshelf's create button: shows the dialog, or makes one.
     void showCreateDialog();
     // A new bookshelf forgets the dialog of the old one; the next press of
@@ -57,4 +64,5 @@ private:
     QWidget *m_mainWindow;
     QPointer<TCollectionForm> m_browser;
     QPointer<TCreateNewBooksOrCollectionForm> m_createDialog;
+    std::function<void(int)> m_openOrganizer;
 };

@@ -339,8 +339,9 @@ void TCollectionForm::EditLibraryButtonClick()
     if (refusedInHelpMode())
         return;
     hideBookInfoBalloon();
-    // The organizer opens here once it exists.
     m_context.flags().tourAction = false;
+    const int tab = activeTab();
+    m_windows.openOrganizer(tab >= 0 && tab < m_tabs.size() ? m_tabs[tab].number : 0);
 }
 
 void TCollectionForm::closeWithoutQuestion()

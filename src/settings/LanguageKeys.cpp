@@ -145,6 +145,7 @@ const LanguageKey kProgramLanguageKeys[] = {
     {"Messages", "BugReportAdditional"},
     {"Messages", "ClipboardIsEmpty"},
     {"Messages", "DeleteNowOpenBook"},
+    {"Messages", "EditingNotApplied"},
     {"Messages", "EditingSuccess"},
     {"Messages", "EditorFontBaloonCaption"},
     {"Messages", "EditorFontBaloonText"},

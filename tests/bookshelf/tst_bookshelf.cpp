@@ -1,4 +1,5 @@
 #include "../support/BoxAnswers.h"
+#include "../support/SampleLibrary.h"
 #include "../support/ScratchHome.h"
 #include "../support/WindowProbe.h"
 #include "app/book/BookController.h"
@@ -64,38 +65,13 @@ private:
         form().show();
     }
 
-    // A library written out in full: collection i in folder Collection<i>,
-    // its book j in Book<j>, each a copy of the empty template book. The
-    // current book is (current.collection, current.book).
-    void writeLibrary(const QList<Collection> &collections, BookRef current, const QString &extra = QString())
+    void writeLibrary(const QList<Collection> &collections, BookRef current)
     {
         m_window.reset();
-        QDir(library()).removeRecursively();
-        QDir().mkpath(library());
-        QString text = QStringLiteral("[Collections]\nCount=%1\nCurCollectionNum=%2\nCurBookNum=%3\n"
-                                      "CollectionIDCount=%1\nSortedCollections=1\nSortedBooks=1\n")
-                           .arg(collections.size()).arg(current.collection).arg(current.book);
-        int bookIds = 0;
-        QString sections;
-        for (int c = 1; c <= collections.size(); ++c) {
-            text += QStringLiteral("CollectionID%1=%1\n").arg(c);
-            const QString dir = QStringLiteral("\\Libraries\\Library1\\Collection%1\\").arg(c);
-            sections += QStringLiteral("\n[Collection%1]\nName=%2\nDir=%3\nBooksCount=%4\n")
-                            .arg(c).arg(collections[c - 1].name, dir).arg(collections[c - 1].books.size());
-            QDir().mkpath(library() + QStringLiteral("/Collection%1").arg(c));
-            for (int b = 1; b <= collections[c - 1].books.size(); ++b) {
-                sections += QStringLiteral("BookName%1=%2\nBookDir%1=%3Book%1\\\nBookID%1=%4\n")
-                                .arg(b).arg(collections[c - 1].books[b - 1], dir).arg(++bookIds);
-                const QString folder = library() + QStringLiteral("/Collection%1/Book%2").arg(c).arg(b);
-                QDir().mkpath(folder + "/Date");
-                QDir().mkpath(folder + "/BackUp");
-                QFile::copy(data() + "/Libraries/Templates/bf.db", folder + "/bf.db");
-            }
-        }
-        text += QStringLiteral("BookIDCount=%1\n").arg(bookIds) + extra + sections;
-        QFile file(catalogue());
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(text.toUtf8());
+        QList<SampleLibrary::Collection> written;
+        for (const Collection &c : collections)
+            written.append({c.name, c.books});
+        QVERIFY(SampleLibrary::write(data(), written, current));
     }
 
     TCollectionForm *openBrowser()

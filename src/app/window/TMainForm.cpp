@@ -72,6 +72,7 @@ TMainForm::TMainForm(AppContext &context, QWidget *parent) : QMainWindow(parent)
     m_context.setBalloons(m_balloons);
     m_context.setBookHost(this);
     m_library = new LibraryWindows(m_context, this);
+    m_library->setOrganizerOpener([this](int tabCollection) { openOrganizer(tabCollection); });
     createControls();
     attachAppearance();
     MainCommands::define(m_context.commands(), *this);

@@ -86,6 +86,8 @@ public:
     void FullWindowEditorButtonClick();
     // Shows the bookshelf, or builds it.
     void LibraryButtonClick();
+    // The organizer, opened from the bookshelf; modal.
+    void openOrganizer(int tabCollection);
     LibraryWindows &libraryWindows() const { return *m_library; }
 
     // The book, for the windows that open another one.

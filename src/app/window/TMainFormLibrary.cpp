@@ -10,6 +10,7 @@
 #include "book/DBRichEdit.h"
 #include "book/Table.h"
 #include "bookshelf/LibraryWindows.h"
+#include "organizer/TEditCollectionForm.h"
 #include "platform/AppError.h"
 #include "platform/skin/ErrorDisplay.h"
 #include "platform/widgets/RoundedGroupBox.h"
@@ -17,6 +18,13 @@
 void TMainForm::LibraryButtonClick()
 {
     m_library->LibraryButtonClick();
+}
+
+void TMainForm::openOrganizer(int tabCollection)
+{
+    TEditCollectionForm organizer(m_context, *m_library, tabCollection, this);
+    if (organizer.start())
+        organizer.exec();
 }
 
 bool TMainForm::savePendingRecord()
