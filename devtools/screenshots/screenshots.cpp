@@ -19,6 +19,9 @@
 #include "bookshelf/TCollectionForm.h"
 #include "bookshelf/TCreateNewBooksOrCollectionForm.h"
 #include "library/LibraryLocation.h"
+#include "organizer/OrganizerListBox.h"
+#include "organizer/TEditCollectionForm.h"
+#include "organizer/TRenameForm.h"
 #include "platform/NativePath.h"
 #include "platform/widgets/Balloon.h"
 #include "platform/widgets/BalloonService.h"
@@ -163,6 +166,35 @@ bool saveLibraryWindows(TMainForm &form, const QString &folder, const QString &s
     return ok;
 }
 
+// The organizer with two collections side by side and three books chosen,
+// and the rename dialog.
+bool saveOrganizer(TMainForm &form, const QString &folder, const QString &suffix)
+{
+    bool ok = true;
+    TEditCollectionForm organizer(form.context(), form.libraryWindows(), 1, &form);
+    if (!organizer.start())
+        return false;
+    using Side = TEditCollectionForm::Side;
+    OrganizerListBox *left = organizer.collectionList(Side::Left);
+    OrganizerListBox *right = organizer.collectionList(Side::Right);
+    for (int row = 0; row < left->count(); ++row) {
+        if (left->item(row)->text() == QStringLiteral("Work"))
+            left->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        if (right->item(row)->text() == QStringLiteral("Travel"))
+            right->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    }
+    organizer.CollectionListClick(Side::Left);
+    organizer.CollectionListClick(Side::Right);
+    for (int row : {1, 2, 4})
+        organizer.bookList(Side::Left)->item(row)->setSelected(true);
+    ok &= save(organizer, folder, QStringLiteral("organizer") + suffix);
+    TRenameForm rename(form.context(), QStringLiteral("Packing list"), &form);
+    ok &= save(rename, folder, QStringLiteral("rename-dialog") + suffix);
+    rename.close();
+    organizer.CancelButtonClick();
+    return ok;
+}
+
 // The bookshelf of a library without collections; the catalogue is put
 // back afterwards.
 bool saveEmptyLibrary(TMainForm &form, const QString &folder)
@@ -253,8 +285,10 @@ int main(int argc, char **argv)
     BookOpening::openBook(context, {2, 14});
     writeSampleRecord(form);
     ok &= saveLibraryWindows(form, folder, QString());
+    ok &= saveOrganizer(form, folder, QString());
     form.switchLanguage(QStringLiteral("German"));
     ok &= saveLibraryWindows(form, folder, QStringLiteral("-german"));
+    ok &= saveOrganizer(form, folder, QStringLiteral("-german"));
     form.switchLanguage(QStringLiteral("English"));
     ok &= saveEmptyLibrary(form, folder);
 

@@ -1,5 +1,6 @@
 #include "organizer/OrganizerListBox.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -13,12 +14,12 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
+        // The selection look of the style, then our icon and name.
         QStyleOptionViewItem plain = option;
         initStyleOption(&plain, index);
-        plain.text.clear();
-        plain.icon = QIcon();
-        // The selection and focus look of the style, then our icon and name.
-        QStyledItemDelegate::paint(painter, plain, index);
+        const QWidget *widget = option.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &plain, painter, widget);
         const QRect r = option.rect;
         if (!m_icon.isNull())
             painter->drawPixmap(r.left() + 1, r.top(), m_icon);

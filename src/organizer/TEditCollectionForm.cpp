@@ -152,9 +152,13 @@ void TEditCollectionForm::createControls()
     OKButton = new QPushButton(this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setDefault(true);
+    // The sort boxes one above the other: longer captions (German) fit.
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(SortCollectionsCheckBox);
-    bottom->addWidget(SortBooksCheckBox);
+    auto *sortBoxes = new QVBoxLayout;
+    sortBoxes->setSpacing(2);
+    sortBoxes->addWidget(SortCollectionsCheckBox);
+    sortBoxes->addWidget(SortBooksCheckBox);
+    bottom->addLayout(sortBoxes);
     bottom->addStretch(1);
     bottom->addWidget(ApplyButton);
     bottom->addWidget(CancelButton);
