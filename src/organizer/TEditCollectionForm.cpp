@@ -243,6 +243,11 @@ bool TEditCollectionForm::start()
     SortCollectionsCheckBox->setChecked(m_edits.sortedCollections());
     SortBooksCheckBox->setChecked(m_edits.sortedBooks());
     ApplyButton->setEnabled(false);
+    if (m_context.flags().helpMode) {
+        // The guided tour drives the organizer; the user's buttons wait.
+        CancelButton->setEnabled(false);
+        OKButton->setEnabled(false);
+    }
     m_discardOnClose = true;
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));

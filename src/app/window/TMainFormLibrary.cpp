@@ -10,6 +10,7 @@
 #include "book/DBRichEdit.h"
 #include "book/Table.h"
 #include "bookshelf/LibraryWindows.h"
+#include "context/AppContext.h"
 #include "organizer/TEditCollectionForm.h"
 #include "platform/AppError.h"
 #include "platform/skin/ErrorDisplay.h"
@@ -22,6 +23,16 @@ void TMainForm::LibraryButtonClick()
 
 void TMainForm::openOrganizer(int tabCollection)
 {
+    if (m_context.flags().helpMode) {
+        // In help mode the tour drives it, so it is not modal.
+        auto *organizer = new TEditCollectionForm(m_context, *m_library, tabCollection, this);
+        organizer->setAttribute(Qt::WA_DeleteOnClose);
+        if (organizer->start())
+            organizer->show();
+        else
+            organizer->deleteLater();
+        return;
+    }
     TEditCollectionForm organizer(m_context, *m_library, tabCollection, this);
     if (organizer.start())
         organizer.exec();
