@@ -2,6 +2,7 @@
 
 #include "library/CatalogueTypes.h"
 
+class QString;
 class QWidget;
 
 // What the main window offers the windows that switch its book (the
@@ -23,6 +24,10 @@ public:
     virtual void showBookNames(const BookNames &names) = 0;
     // The controls that edit a book; off while the placeholder book shows.
     virtual void setBookEditingEnabled(bool enabled) = 0;
+    // Puts the record into editing (starting one in an empty book) and adds
+    // the text as a new last line of its body, the caret after it. Nothing
+    // happens while the placeholder book is shown.
+    virtual void appendBodyLine(const QString &text) = 0;
     // The window messages about the book belong to.
     virtual QWidget *hostWindow() = 0;
 };

@@ -21,8 +21,10 @@ CopyFolders foldersFor(const AppFolders &folders, BookCopyKind kind, const QStri
     return {};
 }
 
+} // namespace
+
 // The catalogue as it was before the copy, kept beside it.
-void saveCatalogueCopy(const AppFolders &folders)
+void keepCatalogueCopy(const AppFolders &folders)
 {
     const QString folder = LibraryLocation::libraryFolder(folders);
     if (folder.isEmpty())
@@ -30,6 +32,8 @@ void saveCatalogueCopy(const AppFolders &folders)
     FileOps::copyFile(nativePath(folder + QStringLiteral("LibTune.ini")),
                       nativePath(folder + QStringLiteral("BackUpLibTune.ini")));
 }
+
+namespace {
 
 bool copyPlainFiles(const QString &sourceFolder, const QString &targetFolder)
 {
@@ -49,7 +53,7 @@ bool copyPlainFiles(const QString &sourceFolder, const QString &targetFolder)
 
 bool BookCopy(const AppFolders &folders, BookCopyKind kind, const QString &targetFolder)
 {
-    saveCatalogueCopy(folders);
+    keepCatalogueCopy(folders);
     // Backup and restore show the "BackUp" caption in the main window's title
     // while they copy, and a backup reopens the book and stamps its date after
     // the last file; a template fill does neither.

@@ -21,3 +21,7 @@ enum class BookCopyKind {
 // template fill writes to. Callers that copy the open book (backup and
 // restore) hold the context's stamp suppression while they copy.
 bool BookCopy(const AppFolders &folders, BookCopyKind kind, const QString &targetFolder);
+
+// Saves the current library's catalogue as "BackUpLibTune.ini" beside it
+// (every copy of a book does this first); a failure is ignored.
+void keepCatalogueCopy(const AppFolders &folders);

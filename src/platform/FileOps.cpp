@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <vector>
+
 namespace FileOps {
 
 QStringList plainFiles(const QString &folder)
@@ -17,6 +19,11 @@ QStringList plainFiles(const QString &folder)
 
 bool copyFile(const QString &source, const QString &target)
 {
+    return copyFile(source, target, {});
+}
+
+bool copyFile(const QString &source, const QString &target, const std::function<void(qint64 written)> &written)
+{
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
@@ -24,19 +31,23 @@ bool copyFile(const QString &source, const QString &target)
     out.setDirectWriteFallback(false);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    char buffer[1 << 16];
+    std::vector<char> buffer(1 << 20);
+    qint64 total = 0;
     for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
+        const qint64 n = in.read(buffer.data(), qint64(buffer.size()));
         if (n < 0) {
             out.cancelWriting();
             return false;
         }
         if (n == 0)
             break;
-        if (out.write(buffer, n) != n) {
+        if (out.write(buffer.data(), n) != n) {
             out.cancelWriting();
             return false;
         }
+        total += n;
+        if (written)
+            written(total);
     }
     return out.commit();
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Plain file and folder operations on native paths.
 namespace FileOps {
@@ -14,6 +15,9 @@ QStringList plainFiles(const QString &folder);
 // written beside the target and renamed into place, so a failed copy never
 // leaves a half-written target.
 bool copyFile(const QString &source, const QString &target);
+// The same, telling `written` the bytes copied so far after every block;
+// the copy is synced to the disk before it is renamed into place.
+bool copyFile(const QString &source, const QString &target, const std::function<void(qint64 written)> &written);
 
 // Removes a folder only if it is empty.
 bool removeEmptyFolder(const QString &folder);

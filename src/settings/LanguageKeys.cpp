@@ -11,6 +11,7 @@ const LanguageKey kProgramLanguageKeys[] = {
     {"Captions", "AllRecordsRadioBox"},
     {"Captions", "BackUp"},
     {"Captions", "Calculator"},
+    {"Captions", "CalculatorError"},
     {"Captions", "Calendar"},
     {"Captions", "CancelWordButton"},
     {"Captions", "CloseButtons"},

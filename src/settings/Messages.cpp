@@ -24,4 +24,11 @@ bool ask(QWidget *parent, const AppFolders &folders, const QString &key)
            == SkinMessageBox::ResultOK;
 }
 
+bool askWarning(QWidget *parent, const AppFolders &folders, const QString &key)
+{
+    return SkinMessageBox::show(parent, SkinMessageBox::Warning, text(folders, key),
+                                SkinMessageBox::OK | SkinMessageBox::Cancel)
+           == SkinMessageBox::ResultOK;
+}
+
 } // namespace Messages

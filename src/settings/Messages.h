@@ -18,5 +18,8 @@ void helpModeNotice(QWidget *parent, const AppFolders &folders);
 
 // A question: confirmation with OK and Cancel; true when the user chose OK.
 bool ask(QWidget *parent, const AppFolders &folders, const QString &key);
+// The same question as a warning: for steps that close the book or replace
+// files.
+bool askWarning(QWidget *parent, const AppFolders &folders, const QString &key);
 
 } // namespace Messages

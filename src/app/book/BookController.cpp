@@ -5,6 +5,7 @@
 #include "book/DataSource.h"
 #include "book/Table.h"
 #include "context/AppContext.h"
+#include "library/BookBackup.h"
 #include "library/LibraryCatalogue.h"
 #include "platform/AppError.h"
 #include "platform/NativePath.h"
@@ -20,6 +21,16 @@ void writeStamps(Table *table, const QString &datePrefix)
     table->setFieldValue(datePrefix + QStringLiteral("Date"), QDate::currentDate());
     table->setFieldValue(datePrefix + QStringLiteral("Time"), QTime::currentTime());
     table->setFieldValue(datePrefix + QStringLiteral("DayOfWeek"), storedDayOfWeek(QDate::currentDate()));
+}
+
+// The book's folder as the file system names it, without a separator at
+// the end.
+QString nativeBookFolder(const QString &stored)
+{
+    QString folder = nativePath(stored);
+    while (folder.endsWith(u'/'))
+        folder.chop(1);
+    return folder;
 }
 
 } // namespace
@@ -118,6 +129,9 @@ QString BookController::bookFilePath() const
 bool BookController::OpenBook()
 {
     try {
+        // A backup or restore cut short is finished or undone first.
+        if (!m_context.currentBook().placeholder)
+            BookBackup::recoverInterrupted(nativeBookFolder(m_context.currentBook().folder));
         const Profile settings = m_context.settings();
         const bool byCaption = settings.readBool(QStringLiteral("Interface"), QStringLiteral("SortByCaption"), true);
         MainTable->open(m_context.currentBook().folder, QStringLiteral("bf.db"),

@@ -27,6 +27,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTextCursor>
 #include <QToolButton>
 
 #include <algorithm>
@@ -431,6 +432,17 @@ void EditorPane::EditorInstrumentsButtonClick()
         m_toolbar->hide();
     else
         playToolbarRoll();
+}
+
+void EditorPane::appendLastLine(const QString &text)
+{
+    QTextCursor cursor(MainDBRichEdit->document());
+    cursor.movePosition(QTextCursor::End);
+    if (!MainDBRichEdit->document()->isEmpty())
+        cursor.insertBlock();
+    cursor.insertText(text);
+    MainDBRichEdit->setTextCursor(cursor);
+    MainDBRichEdit->document()->setModified(true);
 }
 
 // ---- Find and replace

@@ -68,6 +68,10 @@ public:
     void ShowCaretPosition();
     void EditorInstrumentsButtonClick();
 
+    // Adds the text as a new last line of the body (the first line of an
+    // empty one), wherever the caret was; the caret ends after it.
+    void appendLastLine(const QString &text);
+
     // Find and replace.
     void FindButtonClick();
     // F3: the next match when the find dialog holds a text, else the dialog.

@@ -2,6 +2,8 @@
 
 #include "bookshelf/LibraryWindows.h"
 #include "library/OrganizerCommit.h"
+#include "tools/BackupCommands.h"
+#include "tools/CalculatorLink.h"
 
 #include "app/DataFolderSetup.h"
 #include "app/book/BookController.h"
@@ -73,6 +75,8 @@ TMainForm::TMainForm(AppContext &context, QWidget *parent) : QMainWindow(parent)
     m_context.setBookHost(this);
     m_library = new LibraryWindows(m_context, this);
     m_library->setOrganizerOpener([this](int tabCollection) { openOrganizer(tabCollection); });
+    m_backup = std::make_unique<BackupCommands>(m_context);
+    m_calculator = std::make_unique<CalculatorLink>(m_context);
     createControls();
     attachAppearance();
     MainCommands::define(m_context.commands(), *this);
@@ -90,6 +94,7 @@ TMainForm::TMainForm(AppContext &context, QWidget *parent) : QMainWindow(parent)
     loadButtonPictures();
     LocaliseMainForm();
     applyAppearanceSettings();
+    m_calculator->loadSettings();
     applyEditorLook();
     DeletionQueue::runStartupPass(folders);
     if (m_context.flags().firstStart)

@@ -8,13 +8,16 @@
 #include <QList>
 #include <QMainWindow>
 #include <array>
+#include <memory>
 
 namespace DataRepair {
 struct Report;
 }
 
 class AppContext;
+class BackupCommands;
 class BalloonService;
+class CalculatorLink;
 class BookController;
 class DBGrid;
 class EditorPane;
@@ -86,6 +89,12 @@ public:
     void FullWindowEditorButtonClick();
     // Shows the bookshelf, or builds it.
     void LibraryButtonClick();
+    void BackUpButtonClick();
+    void RestoreBackUpButtonClick();
+    void CalendarButtonClick();
+    void CalculatorButtonClick();
+    BackupCommands &backup() const { return *m_backup; }
+    CalculatorLink &calculator() const { return *m_calculator; }
     // The organizer, opened from the bookshelf; modal.
     void openOrganizer(int tabCollection);
     LibraryWindows &libraryWindows() const { return *m_library; }
@@ -98,6 +107,7 @@ public:
     // Enables or disables the controls that edit a book (disabled while the
     // placeholder book is open).
     void setBookEditingEnabled(bool enabled) override;
+    void appendBodyLine(const QString &text) override;
     QWidget *hostWindow() override { return this; }
 
 protected:
@@ -134,6 +144,8 @@ private:
     EditorPane *m_editor = nullptr;
     BalloonService *m_balloons = nullptr;
     LibraryWindows *m_library = nullptr;
+    std::unique_ptr<BackupCommands> m_backup;
+    std::unique_ptr<CalculatorLink> m_calculator;
 
     // Frames
     RoundedGroupBox *MainGroupBox = nullptr;

@@ -12,6 +12,9 @@
 #include "bookshelf/LibraryWindows.h"
 #include "context/AppContext.h"
 #include "organizer/TEditCollectionForm.h"
+#include "tools/BackupCommands.h"
+#include "tools/CalculatorLink.h"
+#include "tools/TCalendarForm.h"
 #include "platform/AppError.h"
 #include "platform/skin/ErrorDisplay.h"
 #include "platform/widgets/RoundedGroupBox.h"
@@ -19,6 +22,28 @@
 void TMainForm::LibraryButtonClick()
 {
     m_library->LibraryButtonClick();
+}
+
+void TMainForm::BackUpButtonClick()
+{
+    m_backup->BackUpButtonClick();
+}
+
+void TMainForm::RestoreBackUpButtonClick()
+{
+    m_backup->RestoreBackUpButtonClick();
+}
+
+void TMainForm::CalendarButtonClick()
+{
+    // Every press opens another calendar; each goes when it is closed.
+    auto *calendar = new TCalendarForm(m_context, this);
+    calendar->show();
+}
+
+void TMainForm::CalculatorButtonClick()
+{
+    m_calculator->CalculatorButtonClick();
 }
 
 void TMainForm::openOrganizer(int tabCollection)
@@ -91,4 +116,14 @@ void TMainForm::showBookNames(const BookNames &names)
     EditorGroupBox->setCaption(names.book);
     MainGroupBox->repaint();
     EditorGroupBox->repaint();
+}
+
+void TMainForm::appendBodyLine(const QString &text)
+{
+    // The placeholder book is never written.
+    if (!m_bookEditable)
+        return;
+    // In an empty book this starts a record; an error stops here.
+    m_book->table()->edit();
+    m_editor->appendLastLine(text);
 }
