@@ -14,7 +14,10 @@
 class BoxAnswers
 {
 public:
-    explicit BoxAnswers(QString button) : m_button(std::move(button))
+    explicit BoxAnswers(QString button) : BoxAnswers(QStringList{std::move(button)}) {}
+
+    // The n-th box gets the n-th button; the last one answers the rest.
+    explicit BoxAnswers(QStringList buttons) : m_buttons(std::move(buttons))
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             QWidget *modal = QApplication::activeModalWidget();
@@ -27,8 +30,9 @@ public:
                     modal->close();
                 return;
             }
+            const QString button = m_buttons.value(std::min(m_texts.size(), m_buttons.size() - 1));
             m_texts << box->text();
-            if (auto *b = box->findChild<QPushButton *>(m_button))
+            if (auto *b = box->findChild<QPushButton *>(button))
                 b->click();
             else
                 box->reject();
@@ -39,7 +43,7 @@ public:
     const QStringList &texts() const { return m_texts; }
 
 private:
-    QString m_button;
+    QStringList m_buttons;
     QStringList m_texts;
     QTimer m_timer;
 };
