@@ -80,8 +80,14 @@ void LibraryWindows::openOrganizer(int tabCollection)
 
 void LibraryWindows::forgetCreateDialog()
 {
-    // A dialog hidden after its book was created is not needed again.
-    if (m_createDialog && !m_createDialog->isVisible())
-        m_createDialog->deleteLater();
+    // A new bookshelf may number the collections differently: a dialog made
+    // for the old one goes (one hidden after its book was created is not
+    // needed again either).
+    if (m_createDialog) {
+        if (m_createDialog->isVisible())
+            m_createDialog->close();
+        else
+            m_createDialog->deleteLater();
+    }
     m_createDialog = nullptr;
 }

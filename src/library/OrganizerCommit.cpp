@@ -1,9 +1,11 @@
 #include "library/OrganizerCommit.h"
 
+#include "library/BookFiles.h"
 #include "library/BookFolders.h"
 #include "library/DataPath.h"
 #include "library/DeletionQueue.h"
 #include "library/LibraryLog.h"
+#include "platform/AppError.h"
 #include "platform/FileOps.h"
 #include "platform/NativePath.h"
 #include "settings/Profile.h"
@@ -70,11 +72,19 @@ void removeOldFolders(const AppFolders &folders, const FolderWork &work)
         DeletionQueue::removeOrQueue(folders, collection);
 }
 
-// The old catalogue stays: the copies in the new folders go.
+// The old catalogue stays: the copies in the new folders go. A copy goes
+// only while its original is still there, so no undo can delete the last
+// copy of a book.
 void removeCopies(const AppFolders &folders, const FolderWork &work)
 {
-    for (const MovedBook &moved : work.movedBooks)
+    for (const MovedBook &moved : work.movedBooks) {
+        const QString original = DataPath::native(folders.data, moved.oldBookDir);
+        if (BookFiles::plainFiles(original).isEmpty() && !BookFiles::plainFiles(DataPath::native(folders.data, moved.newBookPath)).isEmpty()) {
+            qCWarning(lcLibrary) << "the original of" << moved.newBookPath << "is gone; its copy stays";
+            continue;
+        }
         BookFolders::deleteBookCopies(folders, moved.newBookPath);
+    }
 }
 
 } // namespace
@@ -90,7 +100,13 @@ OrganizerCommit::Result OrganizerCommit::run(const FolderWork &work)
     const QString workingCopy = nativePath(m_library + workingCopyName());
     const QString catalogue = nativePath(m_library + catalogueName());
 
-    writeJournal(journal, digestOf(workingCopy), work);
+    try {
+        writeJournal(journal, digestOf(workingCopy), work);
+    } catch (const AppError &error) {
+        // Nothing has been touched yet.
+        qCWarning(lcLibrary) << "commit: the journal cannot be written:" << error.message();
+        return Result::JournalFailed;
+    }
     if (stopsAfter(Step::JournalWritten))
         return Result::Stopped;
 
@@ -115,7 +131,14 @@ OrganizerCommit::Result OrganizerCommit::run(const FolderWork &work)
     if (stopsAfter(Step::CatalogueReplaced))
         return Result::Stopped;
 
-    removeOldFolders(m_folders, work);
+    try {
+        removeOldFolders(m_folders, work);
+    } catch (const AppError &error) {
+        // The new catalogue is in place; the journal stays so the next
+        // start removes what is left.
+        qCWarning(lcLibrary) << "commit: old folders remain for the next start:" << error.message();
+        return Result::Done;
+    }
     if (stopsAfter(Step::OldFoldersRemoved))
         return Result::Stopped;
 

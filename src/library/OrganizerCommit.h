@@ -15,13 +15,15 @@
 //      removed collection folders go (what cannot be removed is queued);
 //   5. the journal goes.
 // A failure before step 3 removes the copies and leaves the old catalogue
-// and every old folder whole. A run cut short anywhere is finished or undone
+// and every old folder whole. Once the catalogue is replaced the commit has
+// happened: a folder that cannot go is queued, and if even that fails the
+// journal stays for the next start to finish. A run cut short anywhere is finished or undone
 // at the next start by recoverInterruptedCommits().
 class OrganizerCommit
 {
 public:
     enum class Step { JournalWritten = 1, BooksCopied, CatalogueReplaced, OldFoldersRemoved, Finished };
-    enum class Result { Done, CopyFailed, ReplaceFailed, Stopped };
+    enum class Result { Done, JournalFailed, CopyFailed, ReplaceFailed, Stopped };
 
     // libraryFolder: stored form, ending with a backslash.
     OrganizerCommit(const AppFolders &folders, const QString &libraryFolder);

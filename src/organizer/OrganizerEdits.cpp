@@ -7,6 +7,8 @@
 #include "platform/NativePath.h"
 #include "settings/Profile.h"
 
+#include <QFile>
+
 #include <algorithm>
 
 namespace K = CatalogueKeys;
@@ -170,7 +172,7 @@ void OrganizerEdits::renameBook(int collection, int number, const QString &name)
     file.flush();
 }
 
-void OrganizerEdits::deleteCollections(const QList<int> &ids)
+void OrganizerEdits::deleteCollections(const QList<int> &numbers)
 {
     Profile file(workingCopyPath());
     QList<CollectionItem> items = readCollections(file);
@@ -180,22 +182,27 @@ void OrganizerEdits::deleteCollections(const QList<int> &ids)
     const BookRef current = CatalogueRules::recordedCurrentBook(file);
     // The collection holding the open book, while it is still there.
     int openCollection = m_openBookDeleted ? 0 : current.collection;
-    for (int id : ids) {
-        const auto it = std::find_if(items.begin(), items.end(), [id](const CollectionItem &c) { return c.id == id; });
+    bool openDeleted = m_openBookDeleted;
+    // What this edit owes the disk joins the rest only once the working copy
+    // holds the edit.
+    FolderWork owed;
+    for (int number : numbers) {
+        const auto it = std::find_if(items.begin(), items.end(),
+                                     [number](const CollectionItem &c) { return c.number == number; });
         if (it == items.end())
             continue;
         if (!it->dir.isEmpty())
-            m_work.collectionFolders << it->dir;
+            owed.collectionFolders << it->dir;
         for (const BookItem &book : readBooks(file, it->number))
             if (!book.bookDir.isEmpty())
-                m_work.bookFolders << book.bookDir;
+                owed.bookFolders << book.bookDir;
         file.eraseSection(K::collectionSection(it->number));
         const int count = storedCount(file);
         file.deleteKey(K::collections(), K::collectionsOrder(count));
         file.deleteKey(K::collections(), K::collectionId(count));
         file.writeInteger(K::collections(), K::count(), std::max(0, count - 1));
         if (it->number == openCollection) {
-            m_openBookDeleted = true;
+            openDeleted = true;
             openCollection = 0;
         }
         items.erase(it);
@@ -208,22 +215,25 @@ void OrganizerEdits::deleteCollections(const QList<int> &ids)
         file.writeInteger(K::collections(), K::newBookCollection(), 1);
         file.writeInteger(K::collections(), K::bookIdCount(), 0);
         file.writeInteger(K::collections(), K::collectionIdCount(), 0);
-        m_openBookDeleted = false;
-        file.flush();
-        return;
+        openDeleted = false;
+    } else {
+        // Collection p of the display order becomes number p, through
+        // temporary sections so no two collections share a name on the way.
+        for (int p = 1; p <= items.size(); ++p)
+            copyCollectionSection(file, K::collectionSection(items[p - 1].number),
+                                  QStringLiteral("TmpCollection%1").arg(p));
+        for (int p = 1; p <= items.size(); ++p)
+            file.writeInteger(K::collections(), K::collectionsOrder(p), p);
+        for (int p = 1; p <= items.size(); ++p)
+            copyCollectionSection(file, QStringLiteral("TmpCollection%1").arg(p), K::collectionSection(p));
+        for (int p = 1; p <= items.size(); ++p)
+            if (items[p - 1].number == openCollection)
+                file.writeInteger(K::collections(), K::curCollectionNum(), p);
     }
-    // Collection p of the display order becomes number p, through
-    // temporary sections so no two collections share a name on the way.
-    for (int p = 1; p <= items.size(); ++p)
-        copyCollectionSection(file, K::collectionSection(items[p - 1].number), QStringLiteral("TmpCollection%1").arg(p));
-    for (int p = 1; p <= items.size(); ++p)
-        file.writeInteger(K::collections(), K::collectionsOrder(p), p);
-    for (int p = 1; p <= items.size(); ++p)
-        copyCollectionSection(file, QStringLiteral("TmpCollection%1").arg(p), K::collectionSection(p));
-    for (int p = 1; p <= items.size(); ++p)
-        if (items[p - 1].number == openCollection)
-            file.writeInteger(K::collections(), K::curCollectionNum(), p);
     file.flush();
+    m_work.collectionFolders << owed.collectionFolders;
+    m_work.bookFolders << owed.bookFolders;
+    m_openBookDeleted = openDeleted;
 }
 
 namespace {
@@ -231,19 +241,15 @@ namespace {
 // Takes the books out of a collection and numbers the rest by their display
 // positions; the open book, when it is among the rest, keeps being named.
 // Returns whether the open book was among those taken out.
-bool removeBooks(Profile &file, int collection, const QList<int> &ids, QStringList *foldersToDelete, bool tracking)
+bool removeBooks(Profile &file, int collection, const QList<int> &numbers, QStringList *foldersToDelete, bool tracking)
 {
     const QString section = K::collectionSection(collection);
     QList<BookItem> items = readBooks(file, collection);
     const BookRef current = CatalogueRules::recordedCurrentBook(file);
     const bool openHere = tracking && current.collection == collection;
-    int openId = -1;
     bool openRemoved = false;
-    for (const BookItem &b : items)
-        if (openHere && b.number == current.book)
-            openId = b.id;
-    for (int id : ids) {
-        const auto it = std::find_if(items.begin(), items.end(), [id](const BookItem &b) { return b.id == id; });
+    for (int number : numbers) {
+        const auto it = std::find_if(items.begin(), items.end(), [number](const BookItem &b) { return b.number == number; });
         if (it == items.end())
             continue;
         if (openHere && it->number == current.book)
@@ -256,6 +262,8 @@ bool removeBooks(Profile &file, int collection, const QList<int> &ids, QStringLi
             file.deleteKey(section, key);
         file.writeInteger(section, K::booksCount(), std::max(0, last - 1));
     }
+    // The entries still carry their old numbers: the open book is found by
+    // its old number.
     for (int p = 1; p <= items.size(); ++p) {
         const BookItem &b = items[p - 1];
         file.writeInteger(section, K::booksOrder(p), p);
@@ -263,7 +271,7 @@ bool removeBooks(Profile &file, int collection, const QList<int> &ids, QStringLi
         file.writeString(section, K::bookName(p), b.name);
         file.writeString(section, K::bookDir(p), b.bookDir);
         file.writeBool(section, K::isBackUp(p), b.isBackUp);
-        if (openHere && !openRemoved && b.id == openId)
+        if (openHere && !openRemoved && b.number == current.book)
             file.writeInteger(K::collections(), K::curBookNum(), p);
     }
     return openRemoved;
@@ -271,18 +279,21 @@ bool removeBooks(Profile &file, int collection, const QList<int> &ids, QStringLi
 
 } // namespace
 
-void OrganizerEdits::deleteBooks(int collection, const QList<int> &ids)
+void OrganizerEdits::deleteBooks(int collection, const QList<int> &numbers)
 {
     Profile file(workingCopyPath());
     if (readBooks(file, collection).isEmpty())
         return;
     changed();
-    if (removeBooks(file, collection, ids, &m_work.bookFolders, !m_openBookDeleted))
-        m_openBookDeleted = true;
+    QStringList owed;
+    const bool openRemoved = removeBooks(file, collection, numbers, &owed, !m_openBookDeleted);
     file.flush();
+    m_work.bookFolders << owed;
+    if (openRemoved)
+        m_openBookDeleted = true;
 }
 
-OrganizerEdits::MoveOutcome OrganizerEdits::moveBooks(int from, int to, const QList<int> &ids)
+OrganizerEdits::MoveOutcome OrganizerEdits::moveBooks(int from, int to, const QList<int> &numbers)
 {
     MoveOutcome outcome;
     if (from == to)
@@ -295,8 +306,9 @@ OrganizerEdits::MoveOutcome OrganizerEdits::moveBooks(int from, int to, const QL
     const QString target = K::collectionSection(to);
     const QString targetDir = file.readString(target, K::dir(), QString());
     QList<int> moved;
-    for (int id : ids) {
-        const auto it = std::find_if(source.begin(), source.end(), [id](const BookItem &b) { return b.id == id; });
+    FolderWork owed;
+    for (int number : numbers) {
+        const auto it = std::find_if(source.begin(), source.end(), [number](const BookItem &b) { return b.number == number; });
         if (it == source.end())
             continue;
         const bool hadCount = file.valueExists(target, K::booksCount());
@@ -324,19 +336,28 @@ OrganizerEdits::MoveOutcome OrganizerEdits::moveBooks(int from, int to, const QL
                                   : MoveOutcome::Failure::Folder;
             break;
         }
-        m_work.rollback << folder.path;
+        owed.rollback << folder.path;
         file.writeString(target, K::bookDir(m), folder.path + u'\\');
-        m_work.movedBooks.append({it->bookDir, folder.path});
+        owed.movedBooks.append({it->bookDir, folder.path});
         const BookRef current = CatalogueRules::recordedCurrentBook(file);
         if (!m_openBookDeleted && current == BookRef{from, it->number}) {
             file.writeInteger(K::collections(), K::curCollectionNum(), to);
             file.writeInteger(K::collections(), K::curBookNum(), m);
         }
-        moved << id;
+        moved << number;
         ++outcome.moved;
     }
     removeBooks(file, from, moved, nullptr, !m_openBookDeleted);
-    file.flush();
+    try {
+        file.flush();
+    } catch (...) {
+        // The working copy does not hold the moves: their folders go again.
+        for (const QString &folder : owed.rollback)
+            BookFolders::removeBookFolder(m_folders, folder, false);
+        throw;
+    }
+    m_work.rollback << owed.rollback;
+    m_work.movedBooks << owed.movedBooks;
     return outcome;
 }
 
@@ -355,13 +376,18 @@ void OrganizerEdits::settleCurrentBook()
     file.flush();
 }
 
-void OrganizerEdits::discard()
+bool OrganizerEdits::discard()
 {
     for (const QString &folder : m_work.rollback)
         BookFolders::removeBookFolder(m_folders, folder, false);
     m_work.clear();
     m_modified = m_openBookDeleted = false;
-    FileOps::copyFile(nativePath(cataloguePath()), nativePath(workingCopyPath()));
+    if (FileOps::copyFile(nativePath(cataloguePath()), nativePath(workingCopyPath())))
+        return true;
+    // A working copy that still holds edits whose folder work is gone must
+    // not be committed later.
+    QFile::remove(nativePath(workingCopyPath()));
+    return false;
 }
 
 void OrganizerEdits::committed()

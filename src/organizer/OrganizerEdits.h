@@ -28,7 +28,7 @@ struct BookItem
 
 // The organizer's edits of a library: each goes at once into the working
 // copy "Tmp.ini" beside the catalogue, and the folder work it implies is
-// collected for the commit. The catalogue itself is not touched here.
+// collected for the commit once the working copy holds the edit. The catalogue itself is not touched here.
 // The working copy's "CurCollectionNum" and "CurBookNum" follow the book
 // that is open in the main window through every renumbering, until it is
 // deleted.
@@ -60,9 +60,10 @@ public:
     // Names are stored as given, on one line.
     void renameCollection(int number, const QString &name);
     void renameBook(int collection, int number, const QString &name);
-    // By identifier, since positions shift as entries go.
-    void deleteCollections(const QList<int> &ids);
-    void deleteBooks(int collection, const QList<int> &ids);
+    // By number as the entries have them now; the numbers of the rest change
+    // only once all are gone.
+    void deleteCollections(const QList<int> &numbers);
+    void deleteBooks(int collection, const QList<int> &numbers);
 
     struct MoveOutcome
     {
@@ -70,11 +71,11 @@ public:
         int moved = 0;
         Failure failure = Failure::None;
     };
-    // Moves the books (by identifier, in the given order) to the end of the
+    // Moves the books (by number, in the given order) to the end of the
     // target collection, each with a new identifier and a new folder. When a
     // folder cannot be made, that book's entry in the target is undone and
     // the moves stop there; the books moved before it stay moved.
-    MoveOutcome moveBooks(int from, int to, const QList<int> &ids);
+    MoveOutcome moveBooks(int from, int to, const QList<int> &numbers);
 
     // Before a commit: when the open book was deleted or its entry is gone,
     // the working copy names the replacement book as current, so the new
@@ -86,8 +87,10 @@ public:
     bool openBookDeleted() const { return m_openBookDeleted; }
 
     // The edits are thrown away: the working copy is the catalogue again and
-    // the folders made for moves are removed (or queued).
-    void discard();
+    // the folders made for moves are removed (or queued). False when the
+    // working copy could not be made again (it is then deleted, and the
+    // organizer must close).
+    bool discard();
     // The edits are in the catalogue now: nothing is owed any more.
     void committed();
 

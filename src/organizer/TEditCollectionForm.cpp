@@ -9,6 +9,7 @@
 #include "library/OrganizerCommit.h"
 #include "organizer/OrganizerListBox.h"
 #include "organizer/TRenameForm.h"
+#include "platform/AppError.h"
 #include "platform/NativePath.h"
 #include "platform/effects/PictureHoverTracker.h"
 #include "platform/skin/ErrorDisplay.h"
@@ -194,9 +195,11 @@ void TEditCollectionForm::createControls()
     on(17, "move books", [this] { MoveBooksClick(Right, false); });
     on(18, "move all books", [this] { MoveBooksClick(Left, true); });
     on(19, "move all books", [this] { MoveBooksClick(Right, true); });
-    connect(CollectionListBoxLeft, &QListWidget::itemClicked, this,
+    // The book list follows the collection list however its choice moves
+    // (mouse or keys).
+    connect(CollectionListBoxLeft, &QListWidget::currentRowChanged, this,
             [this] { guarded("collection list", [this] { CollectionListClick(Left); }); });
-    connect(CollectionListBoxRight, &QListWidget::itemClicked, this,
+    connect(CollectionListBoxRight, &QListWidget::currentRowChanged, this,
             [this] { guarded("collection list", [this] { CollectionListClick(Right); }); });
     connect(BookListBoxLeft, &OrganizerListBox::booksDropped, this,
             [this] { guarded("drop books", [this] { BooksDropped(Left); }); });
@@ -271,6 +274,7 @@ void TEditCollectionForm::fillCollectionLists()
 void TEditCollectionForm::fillBookList(Side side)
 {
     const int collection = selectedCollection(side);
+    m_bookCollection[side] = collection;
     m_books[side] = collection > 0 ? m_edits.books(collection) : QList<BookItem>();
     QStringList names;
     for (const BookItem &b : m_books[side])
@@ -287,6 +291,8 @@ int TEditCollectionForm::selectedCollection(Side side) const
 
 void TEditCollectionForm::markChange()
 {
+    // Closing without a commit throws this edit away with its folders.
+    m_discardOnClose = true;
     if (m_context.flags().helpMode)
         return;
     ApplyButton->setEnabled(true);
@@ -331,7 +337,8 @@ void TEditCollectionForm::CollectionUpDownClick(Side side, bool up)
     }
     if (rows.isEmpty())
         return;
-    int number = m_collections[rows.first()].number;
+    const int number = m_collections[rows.first()].number;
+    const int otherNumber = selectedCollection(other(side));
     if (SortCollectionsCheckBox->isChecked()) {
         if (SkinMessageBox::show(this, SkinMessageBox::Warning,
                                  Messages::text(m_context.folders(), QStringLiteral("SortCollectionsQuestion")),
@@ -341,7 +348,6 @@ void TEditCollectionForm::CollectionUpDownClick(Side side, bool up)
         SortCollectionsCheckBox->setChecked(false);
         SortCollectionsCheckBoxClick();
     }
-    const int otherNumber = selectedCollection(other(side));
     int position = -1;
     for (int i = 0; i < m_collections.size(); ++i)
         if (m_collections[i].number == number)
@@ -359,6 +365,8 @@ void TEditCollectionForm::CollectionUpDownClick(Side side, bool up)
             if (m_collections[i].number == keep)
                 selectRow(collectionList(s), i);
     }
+    fillBookList(Left);
+    fillBookList(Right);
 }
 
 void TEditCollectionForm::BookUpDownClick(Side side, bool up)
@@ -373,7 +381,7 @@ void TEditCollectionForm::BookUpDownClick(Side side, bool up)
     }
     if (rows.isEmpty())
         return;
-    const int collection = selectedCollection(side);
+    const int collection = m_bookCollection[side];
     const int number = m_books[side][rows.first()].number;
     if (SortBooksCheckBox->isChecked()) {
         if (SkinMessageBox::show(this, SkinMessageBox::Warning,
@@ -391,7 +399,7 @@ void TEditCollectionForm::BookUpDownClick(Side side, bool up)
     markChange();
     m_edits.moveBook(collection, position, up);
     for (Side s : {Left, Right}) {
-        if (s != side && selectedCollection(s) != collection)
+        if (s != side && m_bookCollection[s] != collection)
             continue;
         fillBookList(s);
     }
@@ -405,13 +413,13 @@ void TEditCollectionForm::DeleteCollectionClick(Side side)
     OrganizerListBox *list = collectionList(side);
     if (list->count() == 0)
         return;
-    QList<int> ids;
+    QList<int> numbers;
     for (int row : list->selectedRows())
-        ids << m_collections[row].id;
-    if (ids.isEmpty())
+        numbers << m_collections[row].number;
+    if (numbers.isEmpty())
         return;
     markChange();
-    m_edits.deleteCollections(ids);
+    m_edits.deleteCollections(numbers);
     fillCollectionLists();
 }
 
@@ -427,16 +435,16 @@ void TEditCollectionForm::DeleteBookClick(Side side)
     const QList<int> rows = list->selectedRows();
     if (rows.isEmpty())
         return;
-    QList<int> ids;
+    QList<int> numbers;
     for (int row : rows)
-        ids << m_books[side][row].id;
-    const int collection = selectedCollection(side);
+        numbers << m_books[side][row].number;
+    const int collection = m_bookCollection[side];
     markChange();
-    m_edits.deleteBooks(collection, ids);
+    m_edits.deleteBooks(collection, numbers);
     fillBookList(side);
     if (rows.size() == 1)
         selectRow(list, std::min(rows.first(), list->count() - 1));
-    if (selectedCollection(other(side)) == collection)
+    if (m_bookCollection[other(side)] == collection)
         fillBookList(other(side));
 }
 
@@ -486,7 +494,7 @@ void TEditCollectionForm::RenameBookClick(Side side)
     if (!name)
         return;
     markChange();
-    m_edits.renameBook(selectedCollection(side), book.number, *name);
+    m_edits.renameBook(m_bookCollection[side], book.number, *name);
     fillBookList(Left);
     fillBookList(Right);
 }
@@ -500,15 +508,15 @@ void TEditCollectionForm::MoveBooksClick(Side from, bool all)
         message("ErrorEqualCollections", SkinMessageBox::Warning, SkinMessageBox::OK);
         return;
     }
-    QList<int> ids;
+    QList<int> numbers;
     for (int row = 0; row < m_books[from].size(); ++row)
         if (all || source->item(row)->isSelected())
-            ids << m_books[from][row].id;
-    if (ids.isEmpty())
+            numbers << m_books[from][row].number;
+    if (numbers.isEmpty())
         return;
     markChange();
     const OrganizerEdits::MoveOutcome outcome =
-        m_edits.moveBooks(selectedCollection(from), selectedCollection(other(from)), ids);
+        m_edits.moveBooks(m_bookCollection[from], m_bookCollection[other(from)], numbers);
     fillBookList(Left);
     fillBookList(Right);
     if (outcome.failure != OrganizerEdits::MoveOutcome::Failure::None) {
@@ -535,8 +543,10 @@ void TEditCollectionForm::ApplyButtonClick()
 
 void TEditCollectionForm::OKButtonClick()
 {
-    if (ApplyButton->isEnabled())
-        commit(true);
+    // Edits that could not be committed yet stay open for the user to
+    // mend, rather than being thrown away by the closing.
+    if (ApplyButton->isEnabled() && commit(true) == CommitOutcome::Kept)
+        return;
     close();
 }
 
@@ -548,16 +558,41 @@ void TEditCollectionForm::CancelButtonClick()
 
 void TEditCollectionForm::discardAfterFailure()
 {
-    m_edits.discard();
-    fillCollectionLists();
+    const bool usable = m_edits.discard();
     message("EditingNotApplied", SkinMessageBox::Warning, SkinMessageBox::OK);
+    if (!usable) {
+        // Without a working copy there is nothing left to edit.
+        m_discardOnClose = false;
+        close();
+        return;
+    }
+    fillCollectionLists();
 }
 
-bool TEditCollectionForm::commit(bool withOk)
+TEditCollectionForm::CommitOutcome TEditCollectionForm::commit(bool withOk)
 {
     const LanguageFile language = m_context.language();
     const QString restingTitle = language.text(QStringLiteral("Captions"), QStringLiteral("EditCollectionForm"));
     setWindowTitle(language.text(QStringLiteral("Captions"), QStringLiteral("EditCollectionFormApply")));
+    m_bookClosed = false;
+    try {
+        return commitSteps(withOk, restingTitle);
+    } catch (const AppError &error) {
+        // Whatever failed, the book comes back and the edits go as a whole.
+        ErrorDisplay::show(error);
+        if (BookHost *host = m_context.bookHost(); host && m_bookClosed && !host->OpenBook())
+            offerErrorReport(this, m_context.folders(), withOk ? 25 : 29);
+        discardAfterFailure();
+        setWindowTitle(restingTitle);
+        ApplyButton->setEnabled(false);
+        OKButton->setEnabled(true);
+        CancelButton->setEnabled(true);
+        return CommitOutcome::Failed;
+    }
+}
+
+TEditCollectionForm::CommitOutcome TEditCollectionForm::commitSteps(bool withOk, const QString &restingTitle)
+{
     const auto backToEditing = [this, withOk, restingTitle] {
         setWindowTitle(restingTitle);
         ApplyButton->setEnabled(false);
@@ -575,7 +610,7 @@ bool TEditCollectionForm::commit(bool withOk)
         if (count > 0 && !anyBook) {
             message("AllCollectionsIsEmpty", SkinMessageBox::Error, SkinMessageBox::Yes);
             setWindowTitle(restingTitle);
-            return false;
+            return CommitOutcome::Kept;
         }
     }
     if (!withOk) {
@@ -592,14 +627,15 @@ bool TEditCollectionForm::commit(bool withOk)
         ApplyButton->setEnabled(true);
         OKButton->setEnabled(true);
         CancelButton->setEnabled(true);
-        return false;
+        return CommitOutcome::Kept;
     }
     if (!host.CloseBook()) {
         offerErrorReport(this, m_context.folders(), withOk ? 23 : 27);
         discardAfterFailure();
         backToEditing();
-        return false;
+        return CommitOutcome::Failed;
     }
+    m_bookClosed = true;
     OrganizerCommit run(m_context.folders(), m_edits.libraryFolder());
     if (m_stopCommitAfter)
         run.stopAfter(OrganizerCommit::Step(m_stopCommitAfter));
@@ -610,7 +646,7 @@ bool TEditCollectionForm::commit(bool withOk)
             offerErrorReport(this, m_context.folders(), withOk ? 25 : 29);
         discardAfterFailure();
         backToEditing();
-        return false;
+        return CommitOutcome::Failed;
     }
     m_edits.committed();
     m_discardOnClose = false;
@@ -628,10 +664,11 @@ bool TEditCollectionForm::commit(bool withOk)
         book.placeholder = true;
     }
     m_context.setCurrentBook(book);
+    m_bookClosed = false;
     if (!host.OpenBook()) {
         offerErrorReport(this, m_context.folders(), withOk ? 26 : 30);
         QCoreApplication::exit(1);
-        return false;
+        return CommitOutcome::Failed;
     }
     host.showBookNames(book.names);
     host.setBookEditingEnabled(!book.placeholder);
@@ -650,7 +687,7 @@ bool TEditCollectionForm::commit(bool withOk)
         raise();
         activateWindow();
     }
-    return true;
+    return CommitOutcome::Committed;
 }
 
 void TEditCollectionForm::reject()
@@ -667,8 +704,9 @@ void TEditCollectionForm::closeEvent(QCloseEvent *event)
         }
         Q_EMIT m_windows.endHelpModeRequested();
     }
-    if (m_discardOnClose)
-        m_edits.discard();
+    // Only edits need throwing away: with none, closing touches no file.
+    if (m_discardOnClose && (m_edits.isModified() || !m_edits.work().isEmpty()))
+        ErrorDisplay::guard("organizer: discard", [this] { m_edits.discard(); });
     setResult(QDialog::Rejected);
     event->accept();
 }

@@ -82,7 +82,12 @@ private:
     void fillBookList(Side side);
     void markChange();
     int selectedCollection(Side side) const;  // number, or 0
-    bool commit(bool withOk);
+    // Committed; Kept: nothing was done and the edits wait (the library
+    // would be left without books, or the typed record could not be saved);
+    // Failed: the commit went wrong and the edits were thrown away.
+    enum class CommitOutcome { Committed, Kept, Failed };
+    CommitOutcome commit(bool withOk);
+    CommitOutcome commitSteps(bool withOk, const QString &restingTitle);
     // The commit failed half-way: the edits are thrown away as a whole and
     // the user is told.
     void discardAfterFailure();
@@ -95,8 +100,10 @@ private:
     int m_browserTabCollection;
     bool m_discardOnClose = true;
     int m_stopCommitAfter = 0;
+    bool m_bookClosed = false;  // the commit closed the book and has not reopened it
     QList<CollectionItem> m_collections;
     QList<BookItem> m_books[2];
+    int m_bookCollection[2] = {0, 0};  // the collection each book list shows
 
     OrganizerListBox *CollectionListBoxLeft = nullptr;
     OrganizerListBox *CollectionListBoxRight = nullptr;

@@ -3,13 +3,17 @@
 #include "library/DataPath.h"
 #include "library/OrganizerCommit.h"
 #include "organizer/OrganizerEdits.h"
+#include "platform/AppError.h"
 #include "platform/NativePath.h"
 #include "settings/Profile.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -66,19 +70,19 @@ private:
         return profile.valueExists(section, key) ? profile.readString(section, key) : QStringLiteral("<absent>");
     }
 
-    int idOfBook(OrganizerEdits &edits, int collection, const QString &name) const
+    int numberOfBook(OrganizerEdits &edits, int collection, const QString &name) const
     {
         for (const BookItem &b : edits.books(collection))
             if (b.name == name)
-                return b.id;
+                return b.number;
         return -1;
     }
 
-    int idOfCollection(OrganizerEdits &edits, const QString &name) const
+    int numberOfCollection(OrganizerEdits &edits, const QString &name) const
     {
         for (const CollectionItem &c : edits.collections())
             if (c.name == name)
-                return c.id;
+                return c.number;
         return -1;
     }
 
@@ -141,7 +145,7 @@ private Q_SLOTS:
         writeLibrary({{"One", {"A"}}, {"Two", {"B"}}, {"Three", {"C", "D"}}}, {3, 2});
         OrganizerEdits edits(folders(), libraryFolder(), m_counters);
         QVERIFY(edits.start());
-        edits.deleteCollections({idOfCollection(edits, "Two")});
+        edits.deleteCollections({numberOfCollection(edits, "Two")});
         QCOMPARE(value(workingCopy(), "Collections", "Count"), QStringLiteral("2"));
         QCOMPARE(value(workingCopy(), "Collection2", "Name"), QStringLiteral("Three"));
         QCOMPARE(value(workingCopy(), "Collection2", "BooksCount"), QStringLiteral("2"));
@@ -164,7 +168,7 @@ private Q_SLOTS:
         writeLibrary({{"One", {"A"}}, {"Two", {"B"}}}, {2, 1});
         OrganizerEdits edits(folders(), libraryFolder(), m_counters);
         QVERIFY(edits.start());
-        edits.deleteBooks(2, {idOfBook(edits, 2, "B")});
+        edits.deleteBooks(2, {numberOfBook(edits, 2, "B")});
         QVERIFY(edits.openBookDeleted());
         QCOMPARE(value(workingCopy(), "Collection2", "BooksCount"), QStringLiteral("0"));
         QCOMPARE(value(workingCopy(), "Collection2", "BookName1"), QStringLiteral("<absent>"));
@@ -176,7 +180,7 @@ private Q_SLOTS:
         writeLibrary({{"One", {"A", "B", "C"}}}, {1, 3});
         OrganizerEdits edits(folders(), libraryFolder(), m_counters);
         QVERIFY(edits.start());
-        edits.deleteBooks(1, {idOfBook(edits, 1, "A")});
+        edits.deleteBooks(1, {numberOfBook(edits, 1, "A")});
         QCOMPARE(value(workingCopy(), "Collections", "CurBookNum"), QStringLiteral("2"));
         QCOMPARE(value(workingCopy(), "Collection1", "BookName2"), QStringLiteral("C"));
         QCOMPARE(value(workingCopy(), "Collection1", "BooksOrder2"), QStringLiteral("2"));
@@ -190,7 +194,7 @@ private Q_SLOTS:
         writeLibrary({{"One", {"A", "B"}}, {"Two", {"X"}}}, {1, 2});
         OrganizerEdits edits(folders(), libraryFolder(), m_counters);
         QVERIFY(edits.start());
-        const OrganizerEdits::MoveOutcome outcome = edits.moveBooks(1, 2, {idOfBook(edits, 1, "B")});
+        const OrganizerEdits::MoveOutcome outcome = edits.moveBooks(1, 2, {numberOfBook(edits, 1, "B")});
         QCOMPARE(outcome.moved, 1);
         QCOMPARE(value(workingCopy(), "Collection2", "BookName2"), QStringLiteral("B"));
         QCOMPARE(value(workingCopy(), "Collection2", "BookID2"), QStringLiteral("4"));
@@ -218,7 +222,7 @@ private Q_SLOTS:
         QVERIFY(edits.start());
         QList<int> all;
         for (const CollectionItem &c : edits.collections())
-            all << c.id;
+            all << c.number;
         edits.deleteCollections(all);
         for (const char *key : {"Count", "CollectionIDCount", "BookIDCount"})
             QCOMPARE(value(workingCopy(), "Collections", key), QStringLiteral("0"));
@@ -226,6 +230,46 @@ private Q_SLOTS:
         QVERIFY(!edits.openBookDeleted());
         QCOMPARE(edits.work().collectionFolders.size(), 2);
         checkRules(workingCopy(), false);
+    }
+
+    // An older catalogue without identifiers: entries are told apart by
+    // their numbers, so the chosen one goes and no other.
+    void catalogueWithoutIdentifiers()
+    {
+        writeLibrary({{"One", {"A", "B"}}, {"Two", {"C"}}, {"Three", {"D"}}}, {1, 1});
+        QString text = m_fixture->readCatalogue();
+        static const QRegularExpression ids(QStringLiteral("(Collection|Book)ID\\d+=\\d+\\n"));
+        text.remove(ids);
+        m_fixture->writeCatalogue(text);
+        OrganizerEdits edits(folders(), libraryFolder(), m_counters);
+        QVERIFY(edits.start());
+        edits.deleteCollections({numberOfCollection(edits, "Two")});
+        edits.deleteBooks(1, {numberOfBook(edits, 1, "B")});
+        QCOMPARE(value(workingCopy(), "Collection2", "Name"), QStringLiteral("Three"));
+        QCOMPARE(value(workingCopy(), "Collection1", "BookName1"), QStringLiteral("A"));
+        QCOMPARE(edits.work().collectionFolders, QStringList{"\\Libraries\\Library1\\Collection2\\"});
+        QCOMPARE(edits.work().bookFolders, QStringList({"\\Libraries\\Library1\\Collection2\\Book1\\",
+                                                        "\\Libraries\\Library1\\Collection1\\Book2\\"}));
+    }
+
+    // An edit the working copy refuses owes the disk nothing: no folder
+    // work is kept, and the folder a refused move made goes again.
+    void refusedEditOwesNothing()
+    {
+        writeLibrary({{"One", {"A", "B"}}, {"Two", {"C"}}}, {1, 1});
+        OrganizerEdits edits(folders(), libraryFolder(), m_counters);
+        QVERIFY(edits.start());
+        const int b = numberOfBook(edits, 1, "B");
+        // An immutable working copy reads as usual but cannot be replaced.
+        const QString file = nativePath(workingCopy());
+        if (QProcess::execute("chattr", {"+i", file}) != 0)
+            QSKIP("this file system cannot make a file immutable");
+        const auto release = qScopeGuard([file] { QProcess::execute("chattr", {"-i", file}); });
+        QVERIFY_THROWS_EXCEPTION(AppError, edits.deleteBooks(1, {1}));
+        QVERIFY_THROWS_EXCEPTION(AppError, edits.moveBooks(1, 2, {b}));
+        QVERIFY(edits.work().isEmpty());
+        QVERIFY(!edits.openBookDeleted());
+        QVERIFY(!m_fixture->exists("\\Libraries\\Library1\\Collection2\\Book2"));
     }
 
     void moveUpAndDownWritesTheStoredOrder()
@@ -240,7 +284,7 @@ private Q_SLOTS:
         QVERIFY(edits.moveCollection(0, false));
         QCOMPARE(edits.collections().first().name, QStringLiteral("Two"));
         // The empty collection keeps no phantom book through a renumbering.
-        edits.deleteCollections({idOfCollection(edits, "One")});
+        edits.deleteCollections({numberOfCollection(edits, "One")});
         QCOMPARE(value(workingCopy(), "Collection1", "Name"), QStringLiteral("Two"));
         QCOMPARE(value(workingCopy(), "Collection1", "BooksCount"), QStringLiteral("<absent>"));
         checkRules(workingCopy(), true);
@@ -282,15 +326,15 @@ private Q_SLOTS:
                 break;
             case 2:
                 if (!books.isEmpty() && c.number != d.number)
-                    edits.moveBooks(c.number, d.number, {books[random.bounded(int(books.size()))].id});
+                    edits.moveBooks(c.number, d.number, {books[random.bounded(int(books.size()))].number});
                 break;
             case 3:
                 if (!books.isEmpty() && random.bounded(4) == 0)
-                    edits.deleteBooks(c.number, {books[random.bounded(int(books.size()))].id});
+                    edits.deleteBooks(c.number, {books[random.bounded(int(books.size()))].number});
                 break;
             case 4:
                 if (random.bounded(20) == 0)
-                    edits.deleteCollections({c.id});
+                    edits.deleteCollections({c.number});
                 break;
             case 5:
                 edits.renameCollection(c.number, QStringLiteral("C%1").arg(step));
@@ -324,8 +368,8 @@ private Q_SLOTS:
         writeLibrary({{"One", {"A", "B"}}, {"Two", {"C"}}, {"Three", {"D"}}}, {1, 1});
         OrganizerEdits edits(folders(), libraryFolder(), m_counters);
         QVERIFY(edits.start());
-        edits.moveBooks(1, 2, {idOfBook(edits, 1, "B")});
-        edits.deleteCollections({idOfCollection(edits, "Three")});
+        edits.moveBooks(1, 2, {numberOfBook(edits, 1, "B")});
+        edits.deleteCollections({numberOfCollection(edits, "Three")});
         OrganizerCommit commit(folders(), libraryFolder());
         QCOMPARE(commit.run(edits.work()), OrganizerCommit::Result::Done);
         edits.committed();
@@ -356,9 +400,9 @@ private Q_SLOTS:
         const QString before = m_fixture->readCatalogue();
         OrganizerEdits edits(folders(), libraryFolder(), m_counters);
         QVERIFY(edits.start());
-        edits.moveBooks(1, 2, {idOfBook(edits, 1, "B"), idOfBook(edits, 1, "C")});
-        edits.deleteBooks(2, {idOfBook(edits, 2, "D")});
-        edits.deleteCollections({idOfCollection(edits, "Three")});
+        edits.moveBooks(1, 2, {numberOfBook(edits, 1, "B"), numberOfBook(edits, 1, "C")});
+        edits.deleteBooks(2, {numberOfBook(edits, 2, "D")});
+        edits.deleteCollections({numberOfCollection(edits, "Three")});
         OrganizerCommit commit(folders(), libraryFolder());
         commit.stopAfter(OrganizerCommit::Step(step));
         QCOMPARE(commit.run(edits.work()), OrganizerCommit::Result::Stopped);
@@ -380,7 +424,7 @@ private Q_SLOTS:
         const QString before = m_fixture->readCatalogue();
         OrganizerEdits edits(folders(), libraryFolder(), m_counters);
         QVERIFY(edits.start());
-        edits.moveBooks(1, 2, {idOfBook(edits, 1, "A"), idOfBook(edits, 1, "B")});
+        edits.moveBooks(1, 2, {numberOfBook(edits, 1, "A"), numberOfBook(edits, 1, "B")});
         // A read-only file where B's records would go cannot be replaced.
         const QString blocked = edits.work().movedBooks[1].newBookPath + "\\bf.db";
         m_fixture->writeFile(blocked, "in the way");
@@ -401,7 +445,7 @@ private Q_SLOTS:
         const QString before = m_fixture->readCatalogue();
         OrganizerEdits edits(folders(), libraryFolder(), m_counters);
         QVERIFY(edits.start());
-        edits.moveBooks(1, 2, {idOfBook(edits, 1, "B")});
+        edits.moveBooks(1, 2, {numberOfBook(edits, 1, "B")});
         // Without its working copy the catalogue cannot be replaced.
         QVERIFY(QFile::remove(nativePath(workingCopy())));
         OrganizerCommit commit(folders(), libraryFolder());
@@ -420,7 +464,7 @@ private Q_SLOTS:
         QFile::setPermissions(m_fixture->native("\\Libraries\\Library1\\Collection1\\Book2\\keep.txt"), QFileDevice::ReadOwner);
         OrganizerEdits edits(folders(), libraryFolder(), m_counters);
         QVERIFY(edits.start());
-        edits.deleteBooks(1, {idOfBook(edits, 1, "B")});
+        edits.deleteBooks(1, {numberOfBook(edits, 1, "B")});
         QCOMPARE(OrganizerCommit(folders(), libraryFolder()).run(edits.work()), OrganizerCommit::Result::Done);
         QVERIFY(m_fixture->exists("\\Libraries\\Library1\\Collection1\\Book2\\keep.txt"));
         QVERIFY(!m_fixture->exists("\\Libraries\\Library1\\Collection1\\Book2\\bf.db"));

@@ -22,7 +22,9 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using Side = TEditCollectionForm::Side;
@@ -98,9 +100,11 @@ private:
         while (it.hasNext()) {
             const QString path = it.next();
             QFile file(path);
-            files.insert(path, file.open(QIODevice::ReadOnly)
-                                   ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1)
-                                   : QByteArray("dir"));
+            const QByteArray content = file.open(QIODevice::ReadOnly)
+                                           ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1)
+                                           : QByteArray("dir");
+            const QByteArray stamp = QByteArray::number(QFileInfo(path).lastModified().toMSecsSinceEpoch());
+            files.insert(path, content + stamp);
         }
         return files;
     }
@@ -336,8 +340,8 @@ private Q_SLOTS:
         QVERIFY(organizer().edits().work().movedBooks.isEmpty());
     }
 
-    // A commit that fails half-way throws the edits away as a whole and says
-    // so; the next start finishes nothing it should not.
+    // A commit that fails (a moved book's files cannot be copied) throws the
+    // edits away as a whole and says so; the library is as it was.
     void failedCommitDiscardsTheEdits()
     {
         open({{"Work", {"A", "B"}}, {"Home", {"C"}}}, {1, 1});
@@ -345,7 +349,14 @@ private Q_SLOTS:
         chooseCollection(Side::Right, 1);
         select(organizer().bookList(Side::Left), {1});
         organizer().MoveBooksClick(Side::Left, false);
-        organizer().stopCommitAfter(int(OrganizerCommit::Step::BooksCopied));
+        // An immutable file where the moved records would go.
+        const QString blocked = library() + "/Collection2/Book2/bf.db";
+        QFile file(blocked);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        if (QProcess::execute("chattr", {"+i", blocked}) != 0)
+            QSKIP("this file system cannot make a file immutable");
+        const auto release = qScopeGuard([blocked] { QProcess::execute("chattr", {"-i", blocked}); });
         BoxAnswers answers(QStringLiteral("MSG_BTN_NO"));
         organizer().ApplyButtonClick();
         QCOMPARE(answers.texts(), QStringList({context().text("Messages", "Error"),
@@ -353,12 +364,34 @@ private Q_SLOTS:
         QCOMPARE(names(organizer().bookList(Side::Left)), QStringList({"A", "B"}));
         QVERIFY(organizer().edits().work().isEmpty());
         QVERIFY(form().book().table()->isActive());
-        // The next start undoes the copies the interrupted run left.
-        QCOMPARE(recoverInterruptedCommits(context().folders()), 1);
         const QString after = [this] { QFile f(catalogue()); f.open(QIODevice::ReadOnly); return QString::fromUtf8(f.readAll()); }();
         QCOMPARE(after, before);
-        QVERIFY(!QDir(library() + "/Collection2/Book2").exists());
         QVERIFY(QFile::exists(library() + "/Collection1/Book2/bf.db"));
+        QVERIFY(!QFile::exists(library() + "/Commit.jnl"));
+        QVERIFY(control<QPushButton>(organizer(), "OKButton")->isEnabled());
+    }
+
+    // After the sort question the book list still shows the collection the
+    // user chose, and a rename goes to that collection's book.
+    void renameAfterTheSortQuestionHitsTheChosenBook()
+    {
+        open({{"Zeta", {"Z1", "Z2"}}, {"Alpha", {"A1", "A2"}}}, {1, 1}, true);
+        QCOMPARE(names(organizer().collectionList(Side::Left)), QStringList({"Alpha", "Zeta"}));
+        chooseCollection(Side::Left, 1);  // Zeta, stored first
+        select(organizer().collectionList(Side::Left), {1});
+        {
+            BoxAnswers answers(QStringLiteral("MSG_BTN_OK"));
+            organizer().CollectionUpDownClick(Side::Left, false);  // Zeta is first in stored order
+        }
+        QCOMPARE(names(organizer().collectionList(Side::Left)), QStringList({"Alpha", "Zeta"}));
+        const int zeta = organizer().collectionList(Side::Left)->currentRow();
+        QCOMPARE(organizer().collectionList(Side::Left)->item(zeta)->text(), QStringLiteral("Zeta"));
+        QCOMPARE(names(organizer().bookList(Side::Left)), QStringList({"Z1", "Z2"}));
+        select(organizer().bookList(Side::Left), {1});
+        organizer().askName = [](const QString &) { return std::optional<QString>("Renamed"); };
+        organizer().RenameBookClick(Side::Left);
+        QCOMPARE(read(library() + "/Tmp.ini", "Collection1", "BookName2"), QStringLiteral("Renamed"));
+        QCOMPARE(read(library() + "/Tmp.ini", "Collection2", "BookName2"), QStringLiteral("A2"));
     }
 };
 

@@ -99,10 +99,14 @@ TMainForm::TMainForm(AppContext &context, QWidget *parent) : QMainWindow(parent)
     DeletionQueue::runStartupPass(folders);
     if (m_context.flags().firstStart)
         nameFirstCollectionAndBook();
-    DataRepair::repairCatalogue(folders, repairs);
     // An organizer commit cut short by a crash is finished or undone before
-    // any book is opened.
-    recoverInterruptedCommits(folders);
+    // the catalogue is looked at, so its digest is the one the commit wrote.
+    try {
+        recoverInterruptedCommits(folders);
+    } catch (const AppError &error) {
+        qCWarning(lcBook) << "an interrupted commit could not be put right:" << error.message();
+    }
+    DataRepair::repairCatalogue(folders, repairs);
     reportRepairs(repairs);
     setWindowTitle(kProductName);
     FormCreate();
