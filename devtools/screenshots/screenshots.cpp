@@ -26,7 +26,9 @@
 #include "platform/widgets/Balloon.h"
 #include "platform/widgets/BalloonService.h"
 #include "platform/effects/Effects.h"
+#include "platform/skin/CalculatorDialog.h"
 #include "platform/skin/SkinData.h"
+#include "tools/TCalendarForm.h"
 #include "settings/AppearancePass.h"
 
 #include <QCheckBox>
@@ -195,6 +197,41 @@ bool saveOrganizer(TMainForm &form, const QString &folder, const QString &suffix
     return ok;
 }
 
+// A calendar where it opens, over the main window's top left corner.
+bool saveCalendar(TMainForm &form, const QString &folder)
+{
+    auto *calendar = new TCalendarForm(form.context(), &form);
+    calendar->show();
+    settle();
+    const QRect outer = form.frameGeometry().united(calendar->frameGeometry());
+    QPixmap picture(outer.size());
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.drawPixmap(form.geometry().topLeft() - outer.topLeft(), form.grab());
+    painter.drawPixmap(calendar->geometry().topLeft() - outer.topLeft(), calendar->grab());
+    painter.end();
+    calendar->close();
+    return savePixmap(picture, folder, QStringLiteral("calendar"));
+}
+
+// The calculator in a light and a dark skin, in the middle of a sum.
+bool saveCalculator(TMainForm &form, const QString &folder)
+{
+    bool ok = true;
+    for (const char *skin : {"BlueMorph.skn", "Midnight.skn"}) {
+        AppearancePass::recordSkin(form.context().folders().settingsFile(), QString::fromLatin1(skin));
+        AppearancePass::loadSkin(form.context().folders());
+        CalculatorDialog calculator(&form);
+        calculator.setTexts(form.context().text("Captions", "Calculator"), form.context().text("Captions", "CalculatorError"));
+        for (QChar key : QStringLiteral("1280*1.5"))
+            calculator.pressKey(key);
+        ok &= save(calculator, folder, QStringLiteral("calculator-") + QFileInfo(QString::fromLatin1(skin)).completeBaseName());
+    }
+    AppearancePass::recordSkin(form.context().folders().settingsFile(), QStringLiteral("BlueMorph.skn"));
+    AppearancePass::loadSkin(form.context().folders());
+    return ok;
+}
+
 // The bookshelf of a library without collections; the catalogue is put
 // back afterwards.
 bool saveEmptyLibrary(TMainForm &form, const QString &folder)
@@ -291,6 +328,8 @@ int main(int argc, char **argv)
     ok &= saveOrganizer(form, folder, QStringLiteral("-german"));
     form.switchLanguage(QStringLiteral("English"));
     ok &= saveEmptyLibrary(form, folder);
+    ok &= saveCalendar(form, folder);
+    ok &= saveCalculator(form, folder);
 
     ok &= saveSkins(form, folder);
     return ok ? 0 : 1;

@@ -113,6 +113,9 @@ CalculatorDialog::CalculatorDialog(QWidget *parent) : QDialog(parent)
     layout->addLayout(grid, 4);
     m_pointButton = findChild<QPushButton *>(buttonName(u'.'));
 
+    // Skins give ordinary buttons a wide minimum and padding; the keys of
+    // the calculator share a small window, so they take their cells.
+    setStyleSheet(QStringLiteral("QPushButton { min-width: 0px; min-height: 0px; padding: 2px; }"));
     setFixedSize(260, 300);
     setFocusPolicy(Qt::StrongFocus);
     refresh();
