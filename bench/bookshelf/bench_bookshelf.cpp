@@ -3,6 +3,7 @@
 // Prints one "name value unit" line per figure.
 //   bench_bookshelf [collections] [books]
 
+#include "../support/BenchReport.h"
 #include "../support/LargeLibrary.h"
 #include "app/Application.h"
 #include "app/window/TMainForm.h"
@@ -30,22 +31,8 @@
 
 namespace {
 
-double msSince(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
 
-void print(const char *name, double value, const char *unit)
-{
-    std::printf("%s %.3f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 void settle()
 {

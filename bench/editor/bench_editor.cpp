@@ -3,6 +3,7 @@
 // measured in the same run. Prints one "name value unit" line per figure.
 //   bench_editor [records]
 
+#include "../support/BenchReport.h"
 #include "editor/BookmarkFile.h"
 #include "editor/BookmarkTabStrip.h"
 #include "editor/RecordSearch.h"
@@ -21,16 +22,7 @@
 
 namespace {
 
-double msSince(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
 
-void print(const char *name, double value, const char *unit)
-{
-    std::printf("%s %.3f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
 
 QByteArray body(int i, bool withMatch)
 {

@@ -4,6 +4,7 @@
 // in the same run. Prints one "name value unit" line per figure.
 //   bench_organizer [collections] [books]
 
+#include "../support/BenchReport.h"
 #include "../support/LargeLibrary.h"
 #include "app/Application.h"
 #include "app/window/TMainForm.h"
@@ -19,27 +20,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
-
-namespace {
-
-double msSince(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-void print(const char *name, double value, const char *unit)
-{
-    std::printf("%s %.3f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -94,13 +74,12 @@ int main(int argc, char **argv)
 
     OrganizerEdits edits(folders, library, context.folderCounters());
     edits.start();
-    QList<int> ids;
-    for (const BookItem &b : edits.books(2))
-        if (b.number <= 50)
-            ids << b.id;
+    QList<int> numbers;
+    for (int b = 1; b <= 50; ++b)
+        numbers << b;
     QElapsedTimer t;
     t.start();
-    const OrganizerEdits::MoveOutcome outcome = edits.moveBooks(2, 3, ids);
+    const OrganizerEdits::MoveOutcome outcome = edits.moveBooks(2, 3, numbers);
     print("move_50_books_ms", msSince(t), "ms");
     if (outcome.moved != 50)
         std::fprintf(stderr, "moved %d books\n", outcome.moved);

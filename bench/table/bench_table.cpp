@@ -4,6 +4,7 @@
 // figure.
 //   bench_table [records]
 
+#include "../support/BenchReport.h"
 #include "book/BookSchema.h"
 #include "book/DBEdit.h"
 #include "book/DBGrid.h"
@@ -27,23 +28,6 @@
 #include <vector>
 
 namespace {
-
-double msSince(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
-void print(const char *name, double value, const char *unit)
-{
-    std::printf("%s %.3f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
 
 // Captions as a bilingual user writes them: a few words, mostly Latin,
 // some Cyrillic, first letter in either case.

@@ -3,6 +3,7 @@
 // run. Prints one "name value unit" line per figure.
 //   bench_backup [records]
 
+#include "../support/BenchReport.h"
 #include "book/BookSchema.h"
 #include "library/BookBackup.h"
 #include "platform/FileOps.h"
@@ -13,21 +14,6 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sqlite3.h>
-
-namespace {
-
-double msSince(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-void print(const char *name, double value, const char *unit)
-{
-    std::printf("%s %.3f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {

@@ -263,9 +263,14 @@ void TEditCollectionForm::fillCollectionLists()
     QStringList names;
     for (const CollectionItem &c : m_collections)
         names << c.name;
-    for (Side side : {Left, Right}) {
-        collectionList(side)->setNames(names);
-        selectRow(collectionList(side), 0);
+    {
+        // Each book list is filled once below, not at every step of this.
+        const QSignalBlocker left(CollectionListBoxLeft);
+        const QSignalBlocker right(CollectionListBoxRight);
+        for (Side side : {Left, Right}) {
+            collectionList(side)->setNames(names);
+            selectRow(collectionList(side), 0);
+        }
     }
     fillBookList(Left);
     fillBookList(Right);
@@ -358,6 +363,8 @@ void TEditCollectionForm::CollectionUpDownClick(Side side, bool up)
     QStringList names;
     for (const CollectionItem &c : m_collections)
         names << c.name;
+    const QSignalBlocker left(CollectionListBoxLeft);
+    const QSignalBlocker right(CollectionListBoxRight);
     for (Side s : {Left, Right}) {
         const int keep = s == side ? number : otherNumber;
         collectionList(s)->setNames(names);
@@ -471,6 +478,9 @@ void TEditCollectionForm::RenameCollectionClick(Side side)
     QStringList names;
     for (const CollectionItem &c : m_collections)
         names << c.name;
+    // The same collections stay chosen: the book lists need no refill.
+    const QSignalBlocker left(CollectionListBoxLeft);
+    const QSignalBlocker right(CollectionListBoxRight);
     CollectionListBoxLeft->setNames(names);
     CollectionListBoxRight->setNames(names);
     selectRow(CollectionListBoxLeft, leftRow);
