@@ -67,9 +67,9 @@ QList<ButtonCommand> buttonCommands()
         {CommandId::Calculator, &W::CalculatorButtonClick, nullptr, {}, true},
         {CommandId::SortByCaption, &W::NameSortButtonClick},
         {CommandId::SortByDate, &W::DateSortButtonClick},
-        {CommandId::DocumentProperties, nullptr, nullptr, {}, true},
-        {CommandId::CopyRecord},
-        {CommandId::PasteRecord},
+        {CommandId::DocumentProperties, &W::DocumentPropetiesButtonClick, nullptr, {}, true},
+        {CommandId::CopyRecord, &W::CopyRecordButtonClick},
+        {CommandId::PasteRecord, &W::PasteRecordButtonClick},
         {CommandId::FullWindowEditor, &W::FullWindowEditorButtonClick},
         {CommandId::ExportToWord, nullptr, nullptr, {}, true},
     };

@@ -10,6 +10,7 @@
 #include "editor/BookmarkFile.h"
 #include "editor/BookmarkTabStrip.h"
 #include "editor/EditorText.h"
+#include "editor/DocumentPropertiesPanel.h"
 #include "editor/FindReplaceDialog.h"
 #include "editor/FontDialog.h"
 #include "editor/RecordSearch.h"
@@ -106,6 +107,9 @@ void EditorPane::createControls()
     MainDBRichEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MainDBRichEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     panelLayout->addWidget(MainDBRichEdit);
+    DocumentPropetiesGroupBox = new DocumentPropertiesPanel(MainDBRichEditEffectsPanel);
+    DocumentPropetiesGroupBox->hide();
+    panelLayout->addWidget(DocumentPropetiesGroupBox);
     editingLayout->addWidget(MainDBRichEditEffectsPanel, 1);
     // The bookmark strip's row: empty, and so of no height, until shown.
     m_stripRow = new QHBoxLayout;
@@ -432,6 +436,26 @@ void EditorPane::EditorInstrumentsButtonClick()
         m_toolbar->hide();
     else
         playToolbarRoll();
+}
+
+bool EditorPane::propertiesShown() const
+{
+    return DocumentPropetiesGroupBox->isVisibleTo(MainDBRichEditEffectsPanel);
+}
+
+void EditorPane::showProperties(bool show)
+{
+    if (!show) {
+        DocumentPropetiesGroupBox->hide();
+        MainDBRichEdit->show();
+        DocumentPropetiesGroupBox->clearValues();
+        return;
+    }
+    Transition::play(MainDBRichEditEffectsPanel, Transition::Kind::Roll, 600, [this] {
+        MainDBRichEdit->hide();
+        DocumentPropetiesGroupBox->show();
+    });
+    setEditingStatus(QString());
 }
 
 void EditorPane::appendLastLine(const QString &text)

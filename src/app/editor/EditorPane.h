@@ -13,6 +13,7 @@ class CommandTable;
 class DBEdit;
 class DBRichEdit;
 class DataSource;
+class DocumentPropertiesPanel;
 class FindReplaceDialog;
 class FontDialog;
 class QDialog;
@@ -68,6 +69,14 @@ public:
     void ShowCaretPosition();
     void EditorInstrumentsButtonClick();
 
+    // The properties panel in the body editor's place: shown (with the roll
+    // transition) or hidden again.
+    DocumentPropertiesPanel *propertiesPanel() const { return DocumentPropetiesGroupBox; }
+    bool propertiesShown() const;
+    void showProperties(bool show);
+    // The caption of the frame round the body editor.
+    void setEditingStatus(const QString &text);
+
     // Adds the text as a new last line of the body (the first line of an
     // empty one), wherever the caret was; the caret ends after it.
     void appendLastLine(const QString &text);
@@ -107,7 +116,6 @@ private:
     void afterEditAction(EditAction action);
     void fontCommand(bool editAfterDialog);
     void playToolbarRoll();
-    void setEditingStatus(const QString &text);
     void MainDBRichEditSelectionChange();
     void MainDBRichEditKeyDown(QKeyEvent *event);
     void MainDBRichEditKeyUp();
@@ -136,6 +144,7 @@ private:
     bool EditorHasSelection = false;
     bool ReplaceSearchFirst = true;
     int FindTopLine = 0;
+    DocumentPropertiesPanel *DocumentPropetiesGroupBox = nullptr;
     bool m_findFromStart = false;  // the last Find Next found nothing more
     int ReplaceTopLine = 0;
     bool m_stripShown = false;

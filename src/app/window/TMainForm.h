@@ -86,6 +86,11 @@ public:
     void DateSortButtonClick();
 
     void SkinsButtonClick();
+    // The record clipboard and the properties panel.
+    void CopyRecordButtonClick();
+    void PasteRecordButtonClick();
+    void DocumentPropetiesButtonClick();
+    bool recordClipboardFilled() const { return RecordClipboardFilled; }
     void FullWindowEditorButtonClick();
     // Shows the bookshelf, or builds it.
     void LibraryButtonClick();
@@ -166,6 +171,15 @@ private:
     QLabel *RecCountStatusPanel = nullptr;
 
     std::array<PictureButton *, 31> m_buttons{};
+    // The record copied last, as stored: kept for the whole run, whichever
+    // book is open.
+    struct StoredRecord
+    {
+        QString caption;
+        QByteArray body;
+    };
+    StoredRecord RecordClipboard;
+    bool RecordClipboardFilled = false;
     bool m_usable = true;
     bool m_bookEditable = true;  // false while the placeholder book is open
     bool m_firstShowDone = false;

@@ -1,0 +1,125 @@
+// The main window's record clipboard and the document properties panel.
+
+#include "app/window/TMainForm.h"
+
+#include "app/book/BookController.h"
+#include "app/editor/EditorPane.h"
+#include "book/BookLog.h"
+#include "book/DBEdit.h"
+#include "book/DBGrid.h"
+#include "book/DBRichEdit.h"
+#include "book/Table.h"
+#include "context/AppContext.h"
+#include "editor/DocumentPropertiesPanel.h"
+#include "editor/TextStatistics.h"
+#include "platform/AppError.h"
+#include "platform/rtf/RichClipboard.h"
+#include "platform/skin/SkinMessageBox.h"
+#include "platform/widgets/RoundedGroupBox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+void TMainForm::CopyRecordButtonClick()
+{
+    Table *table = m_book->table();
+    if (table->count() < 1)
+        return;
+    RecordClipboardFilled = true;
+    try {
+        // What the record holds, not what is being typed.
+        RecordClipboard.caption = table->fieldValue(QStringLiteral("Caption")).toString();
+        RecordClipboard.body = table->fieldValue(QStringLiteral("Description")).toByteArray();
+        // Other programs get the caption line, an empty line and the body as
+        // the controls show them; the editor's selection stays as it was.
+        QTextDocument composed;
+        QTextCursor cursor(&composed);
+        QTextCharFormat captionFormat;
+        captionFormat.setFont(m_editor->captionBox()->font());
+        QTextBlockFormat left;
+        left.setAlignment(Qt::AlignLeft);
+        cursor.setBlockFormat(left);
+        cursor.insertText(m_editor->captionBox()->text(), captionFormat);
+        cursor.insertBlock(left, QTextCharFormat());
+        cursor.insertBlock(left, QTextCharFormat());
+        const QTextDocument *body = m_editor->bodyEditor()->document();
+        cursor.insertFragment(QTextDocumentFragment(body));
+        RichClipboard::copyPictures(&composed, body, &composed);
+        QTextCursor all(&composed);
+        all.select(QTextCursor::Document);
+        QGuiApplication::clipboard()->setMimeData(RichClipboard::mimeDataFor(all));
+        CaptionGroupBox->setFocus();
+        m_editor->setEditingStatus(QString());
+    } catch (const std::exception &error) {
+        qCWarning(lcBook) << "the record could not be copied:" << error.what();
+        RecordClipboardFilled = false;
+    }
+}
+
+void TMainForm::PasteRecordButtonClick()
+{
+    Table *table = m_book->table();
+    if (table->count() < 1)
+        return;
+    if (!RecordClipboardFilled) {
+        SkinMessageBox::show(this, SkinMessageBox::Warning,
+                             m_context.text(QStringLiteral("Messages"), QStringLiteral("ClipboardIsEmpty")),
+                             SkinMessageBox::Yes);
+        return;
+    }
+    try {
+        DBNavNewButtonClick();
+        // Into the record; the caption box and the editor show it from there.
+        table->setFieldValue(QStringLiteral("Caption"), RecordClipboard.caption);
+        table->setFieldValue(QStringLiteral("Description"), RecordClipboard.body);
+        DBNavSaveButtonClick();
+    } catch (const AppError &error) {
+        // A new record already started stays for the user to save or cancel.
+        qCWarning(lcBook) << "the record could not be pasted:" << error.message();
+    }
+}
+
+void TMainForm::DocumentPropetiesButtonClick()
+{
+    Table *table = m_book->table();
+    if (table->count() < 1)
+        return;
+    DocumentPropertiesPanel *panel = m_editor->propertiesPanel();
+    const bool showing = m_editor->propertiesShown();
+    m_editor->captionBox()->setEnabled(showing && m_bookEditable);
+    MainDBGrid->setEnabled(showing && m_bookEditable);
+    DBNavGroupBox->setEnabled(showing);
+    if (showing) {
+        m_editor->showProperties(false);
+        return;
+    }
+    const QString captions = QStringLiteral("Captions");
+    QStringList rowCaptions;
+    for (const char *key : {"DocumentPropetiesName", "DocumentPropetiesCreated", "DocumentPropetiesModified",
+                            "DocumentPropetiesLines", "DocumentPropetiesWords", "DocumentPropetiesCharacters",
+                            "DocumentPropetiesSpaces", "DocumentPropetiesCharactersAndSpaces"})
+        rowCaptions << m_context.text(captions, QString::fromLatin1(key));
+    // Counted before the panel hides the editor: the lines as it shows them.
+    DBRichEdit *body = m_editor->bodyEditor();
+    const int lines = body->lineCount();
+    panel->setCaption(m_context.text(captions, QStringLiteral("DocumentPropetiesCalculate")));
+    panel->setCaptions(rowCaptions);
+    m_editor->showProperties(true);
+    const TextStatistics counts = TextStatistics::count(body->toPlainText());
+    const StatusTexts &status = m_texts.status;
+    const auto stamp = [&status, table](const char *prefix) {
+        const QString p = QString::fromLatin1(prefix);
+        const QString dayAndDate = status.stamp(table->fieldValue(p + QStringLiteral("DayOfWeek")),
+                                                table->fieldValue(p + QStringLiteral("Date")), QVariant());
+        return dayAndDate.trimmed() + u' '
+               + status.stamp(QVariant(), QVariant(), table->fieldValue(p + QStringLiteral("Time"))).trimmed();
+    };
+    panel->setValues({table->fieldValue(QStringLiteral("Caption")).toString(), stamp(""), stamp("Modified"),
+                      QString::number(lines), QString::number(counts.words), QString::number(counts.characters),
+                      QString::number(counts.spaces), QString::number(counts.characters + counts.spaces)});
+    panel->setCaption(m_context.text(captions, QStringLiteral("DocumentPropeties")));
+}
