@@ -2,6 +2,8 @@
 
 #include "library/CatalogueTypes.h"
 
+#include <QtGlobal>
+
 class QString;
 class QWidget;
 
@@ -28,6 +30,8 @@ public:
     // the text as a new last line of its body, the caret after it. Nothing
     // happens while the placeholder book is shown.
     virtual void appendBodyLine(const QString &text) = 0;
+    // The key of the record the window shows.
+    virtual qint64 currentRecordKey() const = 0;
     // The window messages about the book belong to.
     virtual QWidget *hostWindow() = 0;
 };

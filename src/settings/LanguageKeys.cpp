@@ -189,6 +189,7 @@ const LanguageKey kProgramLanguageKeys[] = {
     {"Messages", "SettingsRestored"},
     {"Messages", "WordIsNotInstall"},
     {"Messages", "WordNoRecords"},
+    {"Messages", "WordSavedAs"},
 
     // Modifier names in the keys that hints show.
     {"Keys", "Alt"},

@@ -71,7 +71,7 @@ QList<ButtonCommand> buttonCommands()
         {CommandId::CopyRecord, &W::CopyRecordButtonClick},
         {CommandId::PasteRecord, &W::PasteRecordButtonClick},
         {CommandId::FullWindowEditor, &W::FullWindowEditorButtonClick},
-        {CommandId::ExportToWord, nullptr, nullptr, {}, true},
+        {CommandId::ExportToWord, &W::WordButtonClick, nullptr, {}, true},
     };
 }
 

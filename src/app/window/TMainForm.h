@@ -113,6 +113,8 @@ public:
     // placeholder book is open).
     void setBookEditingEnabled(bool enabled) override;
     void appendBodyLine(const QString &text) override;
+    qint64 currentRecordKey() const override;
+    void WordButtonClick();
     QWidget *hostWindow() override { return this; }
 
 protected:

@@ -127,3 +127,8 @@ void TMainForm::appendBodyLine(const QString &text)
     m_book->table()->edit();
     m_editor->appendLastLine(text);
 }
+
+qint64 TMainForm::currentRecordKey() const
+{
+    return m_book->table()->recordKey();
+}

@@ -12,6 +12,7 @@
 #include "context/AppContext.h"
 #include "editor/DocumentPropertiesPanel.h"
 #include "editor/TextStatistics.h"
+#include "export/TWordForm.h"
 #include "platform/AppError.h"
 #include "platform/rtf/RichClipboard.h"
 #include "platform/skin/SkinMessageBox.h"
@@ -122,4 +123,14 @@ void TMainForm::DocumentPropetiesButtonClick()
                       QString::number(lines), QString::number(counts.words), QString::number(counts.characters),
                       QString::number(counts.spaces), QString::number(counts.characters + counts.spaces)});
     panel->setCaption(m_context.text(captions, QStringLiteral("DocumentPropeties")));
+}
+
+void TMainForm::WordButtonClick()
+{
+    // The date line of a record reads as the status bar's creation stamp.
+    const StatusTexts status = m_texts.status;
+    TWordForm form(m_context, [status](const QVariant &day, const QVariant &date, const QVariant &time) {
+        return status.stamp(day, date, time);
+    }, this);
+    form.exec();
 }
