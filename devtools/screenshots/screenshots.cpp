@@ -29,6 +29,8 @@
 #include "platform/skin/CalculatorDialog.h"
 #include "platform/skin/SkinData.h"
 #include "tools/TCalendarForm.h"
+#include "export/TWordForm.h"
+#include "export/WordExporter.h"
 #include "settings/AppearancePass.h"
 
 #include <QCheckBox>
@@ -232,6 +234,37 @@ bool saveCalculator(TMainForm &form, const QString &folder)
     return ok;
 }
 
+// The properties panel in the editor's place.
+bool saveProperties(TMainForm &form, const QString &folder)
+{
+    form.DocumentPropetiesButtonClick();
+    const bool ok = save(form, folder, QStringLiteral("document-properties"));
+    form.DocumentPropetiesButtonClick();
+    return ok;
+}
+
+// The export dialog, and the open book exported for a word processor to
+// render (scripts/screenshot turns it into pictures of its pages).
+bool saveWordExport(TMainForm &form, const QString &folder, const QString &suffix)
+{
+    TWordForm dialog(form.context(), [](const QVariant &, const QVariant &date, const QVariant &time) {
+        return date.toString() + QStringLiteral("  ") + time.toString();
+    }, &form);
+    bool ok = save(dialog, folder, QStringLiteral("word-export-dialog") + suffix);
+    if (suffix.isEmpty()) {
+        const QString document = folder + QStringLiteral("/export-sample.docx");
+        QFile::remove(document);
+        WordExporter exporter(WordExportOptions::load(form.context().settings()),
+                              [&form](const QVariant &day, const QVariant &date, const QVariant &time) {
+                                  return form.texts().status.stamp(day, date, time);
+                              });
+        ok &= exporter.exportBook(form.context().currentBook().folder, true, form.context().currentBook().names.book,
+                                  std::nullopt, document) == WordExporter::Result::Done;
+    }
+    dialog.close();
+    return ok;
+}
+
 // The bookshelf of a library without collections; the catalogue is put
 // back afterwards.
 bool saveEmptyLibrary(TMainForm &form, const QString &folder)
@@ -323,9 +356,12 @@ int main(int argc, char **argv)
     writeSampleRecord(form);
     ok &= saveLibraryWindows(form, folder, QString());
     ok &= saveOrganizer(form, folder, QString());
+    ok &= saveProperties(form, folder);
+    ok &= saveWordExport(form, folder, QString());
     form.switchLanguage(QStringLiteral("German"));
     ok &= saveLibraryWindows(form, folder, QStringLiteral("-german"));
     ok &= saveOrganizer(form, folder, QStringLiteral("-german"));
+    ok &= saveWordExport(form, folder, QStringLiteral("-german"));
     form.switchLanguage(QStringLiteral("English"));
     ok &= saveEmptyLibrary(form, folder);
     ok &= saveCalendar(form, folder);

@@ -198,7 +198,7 @@ void TWordForm::createControls()
     buttons->addWidget(CancelWordButton);
     layout->addLayout(buttons);
     setWindowTitle(caption("WordFormCaption"));
-    setMinimumWidth(460);
+    setMinimumWidth(560);
     AppearancePass::applyOpacity(WindowOpacity::fromSettings(m_context.folders().settingsFile()), {this});
 
     connect(InsertDateCheckRadioBox, &QCheckBox::toggled, this, [this] { InsertDateCheckRadioBoxClick(); });
