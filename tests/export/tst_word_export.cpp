@@ -230,6 +230,23 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::clipboard()->text(), u"the user's own text"_s);
     }
 
+    // A cancelled export writes no file.
+    void cancelledExportWritesNothing()
+    {
+        addRecords(5);
+        WordExporter exporter(WordExportOptions(), {});
+        const QString path = m_out->filePath(u"cancelled.docx"_s);
+        int asked = 0;
+        const WordExporter::Result result = exporter.exportBook(
+            context().currentBook().folder, true, u"Book"_s, std::nullopt, path, [&asked](int done, int) {
+                ++asked;
+                return done < 3;
+            });
+        QCOMPARE(result, WordExporter::Result::Cancelled);
+        QCOMPARE(asked, 4);
+        QVERIFY(!QFile::exists(path));
+    }
+
     void emptyBookSaysSo()
     {
         BoxAnswers answers(u"MSG_BTN_YES"_s);
