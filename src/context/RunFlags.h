@@ -17,6 +17,8 @@ struct RunFlags
     // A book was just created: the rebuilt bookshelf highlights it and says
     // so in a balloon. Cleared when that balloon goes.
     bool newBookCreated = false;
+    // The splash window has had its one showing of the run.
+    bool splashShown = false;
     // The folder ("Dir") of the collection created last, for help mode to
     // clean up after the tour.
     QString lastCreatedCollectionDir;

@@ -308,11 +308,10 @@ void TWordForm::runExport(const WordExportOptions &options)
     switch (result) {
     case WordExporter::Result::Done:
         m_lastDocument = path;
+        // The export worked; only showing it did not.
         if (!openDocument(path))
-            SkinMessageBox::show(this, SkinMessageBox::Error,
-                                 m_context.text(messages, QStringLiteral("WordIsNotInstall")) + QStringLiteral("\n\n")
-                                     + m_context.text(messages, QStringLiteral("WordSavedAs")).arg(path),
-                                 SkinMessageBox::OK);
+            SkinMessageBox::show(this, SkinMessageBox::Warning,
+                                 m_context.text(messages, QStringLiteral("WordSavedAs")).arg(path), SkinMessageBox::OK);
         break;
     case WordExporter::Result::NoRecords:
         SkinMessageBox::show(this, SkinMessageBox::Warning, m_context.text(messages, QStringLiteral("WordNoRecords")),

@@ -15,6 +15,7 @@ const LanguageKey kProgramLanguageKeys[] = {
     {"Captions", "Calendar"},
     {"Captions", "CancelWordButton"},
     {"Captions", "CloseButtons"},
+    {"Captions", "UserGuide"},
     {"Captions", "CollectionFormCaption"},
     {"Captions", "DocumentPropeties"},
     {"Captions", "DocumentPropetiesCalculate"},

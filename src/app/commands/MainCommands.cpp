@@ -50,7 +50,7 @@ QList<ButtonCommand> buttonCommands()
         {CommandId::ChooseSkin, &W::SkinsButtonClick},
         {CommandId::Options, nullptr, nullptr, {}, true},
         {CommandId::Help},
-        {CommandId::About},
+        {CommandId::About, &W::AboutButtonClick},
         {CommandId::FirstRecord, &W::DBNavFirstButtonClick, nullptr, altLetter(Qt::Key_F)},
         {CommandId::PriorRecord, &W::DBNavPriorButtonClick, nullptr, altLetter(Qt::Key_P)},
         {CommandId::NewRecord, &W::DBNavNewButtonClick, nullptr, altLetter(Qt::Key_N)},

@@ -27,6 +27,7 @@
 #include "platform/widgets/RoundedGroupBox.h"
 #include "settings/Messages.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -267,6 +268,13 @@ void TMainForm::connectControls()
     setTabOrder(SearchBox, MainDBGrid);
     setTabOrder(MainDBGrid, m_editor->captionBox());
     setTabOrder(m_editor->captionBox(), m_editor->bodyEditor());
+    // The program's web page: window managers here give programs no system
+    // menu, so the item is in the window's own context menu.
+    auto *guide = new QAction(this);
+    guide->setObjectName(QStringLiteral("SysMenuMySite"));
+    connect(guide, &QAction::triggered, this, [this] { ErrorDisplay::guard("user guide", [this] { SysMenuMySiteClick(); }); });
+    centralWidget()->addAction(guide);
+    centralWidget()->setContextMenuPolicy(Qt::ActionsContextMenu);
     commands.setHelpMode([this] { return m_context.flags().helpMode; },
                          [this] { Messages::helpModeNotice(this, m_context.folders()); });
 

@@ -115,6 +115,9 @@ public:
     void appendBodyLine(const QString &text) override;
     qint64 currentRecordKey() const override;
     void WordButtonClick();
+    void AboutButtonClick();
+    // The program's web page: its user guide.
+    void SysMenuMySiteClick();
     QWidget *hostWindow() override { return this; }
 
 protected:

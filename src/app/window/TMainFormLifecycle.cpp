@@ -8,6 +8,7 @@
 #include "context/AppContext.h"
 #include "platform/skin/ErrorDisplay.h"
 #include "help/ErrorOffer.h"
+#include "help/TSplashForm.h"
 #include "platform/AppError.h"
 #include "book/DBEdit.h"
 #include "book/DBRichEdit.h"
@@ -44,9 +45,8 @@ void TMainForm::FormShow()
 {
     if (m_firstShowDone)
         return;
-    // The splash window, shown here once per run when "Splash"/"Show" says
-    // so, is not built yet.
     m_firstShowDone = true;
+    TSplashForm::showOnce(m_context, this);
 }
 
 void TMainForm::FormActivate()

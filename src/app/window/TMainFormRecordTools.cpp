@@ -13,6 +13,8 @@
 #include "editor/DocumentPropertiesPanel.h"
 #include "editor/TextStatistics.h"
 #include "export/TWordForm.h"
+#include "help/TAboutForm.h"
+#include "help/UserGuide.h"
 #include "platform/AppError.h"
 #include "platform/rtf/RichClipboard.h"
 #include "platform/skin/SkinMessageBox.h"
@@ -133,4 +135,16 @@ void TMainForm::WordButtonClick()
         return status.stamp(day, date, time);
     }, this);
     form.exec();
+}
+
+void TMainForm::AboutButtonClick()
+{
+    TAboutForm about(m_context, this);
+    about.exec();
+}
+
+void TMainForm::SysMenuMySiteClick()
+{
+    if (!UserGuide::open(m_context.folders().program))
+        qCWarning(lcBook) << "the user guide could not be opened";
 }

@@ -3,6 +3,8 @@
 
 #include "app/window/TMainForm.h"
 
+#include <QAction>
+
 #include "app/book/BookController.h"
 #include "book/BookLog.h"
 #include "app/commands/MainButtons.h"
@@ -191,6 +193,8 @@ void TMainForm::LocaliseMainForm()
             hintWithKey(m_texts.hints.value(hintKey(b)), commands.spec(keys).keys, m_texts.keyNames));
     }
     StringTable::setEntries(m_texts.stringTable);
+    if (auto *guide = findChild<QAction *>(QStringLiteral("SysMenuMySite")))
+        guide->setText(m_context.text(QStringLiteral("Captions"), QStringLiteral("UserGuide")));
     m_editor->localise();
     MainDBGrid->setColumnTitle(0, m_texts.itemColumnTitle);
 }
