@@ -30,6 +30,9 @@
 #include "platform/skin/SkinData.h"
 #include "tools/TCalendarForm.h"
 #include "export/TWordForm.h"
+#include "app/options/TTuneForm.h"
+#include "help/TAboutForm.h"
+#include "help/TSplashForm.h"
 #include "export/WordExporter.h"
 #include "settings/AppearancePass.h"
 
@@ -265,6 +268,33 @@ bool saveWordExport(TMainForm &form, const QString &folder, const QString &suffi
     return ok;
 }
 
+// The four pages of the options.
+bool saveOptions(TMainForm &form, const QString &folder, const QString &suffix)
+{
+    bool ok = true;
+    TTuneForm options(form, form.context());
+    const char *names[4] = {"font", "language", "calculator", "effects"};
+    for (int page = 0; page < 4; ++page) {
+        options.showPage(TTuneForm::Page(page));
+        ok &= save(options, folder, QStringLiteral("options-%1%2").arg(QString::fromLatin1(names[page]), suffix));
+    }
+    options.CancelButtonClick();
+    return ok;
+}
+
+// The splash over the main window, and the About window.
+bool saveSplashAndAbout(TMainForm &form, const QString &folder)
+{
+    bool ok = true;
+    auto *splash = new TSplashForm(form.context().folders().program, &form);
+    splash->show();
+    ok &= save(form, folder, QStringLiteral("splash"));
+    splash->close();
+    TAboutForm about(form.context(), &form);
+    ok &= save(about, folder, QStringLiteral("about"));
+    return ok;
+}
+
 // The bookshelf of a library without collections; the catalogue is put
 // back afterwards.
 bool saveEmptyLibrary(TMainForm &form, const QString &folder)
@@ -366,6 +396,16 @@ int main(int argc, char **argv)
     ok &= saveEmptyLibrary(form, folder);
     ok &= saveCalendar(form, folder);
     ok &= saveCalculator(form, folder);
+    ok &= saveOptions(form, folder, QString());
+    ok &= saveSplashAndAbout(form, folder);
+    form.switchLanguage(QStringLiteral("German"));
+    ok &= saveOptions(form, folder, QStringLiteral("-german"));
+    form.switchLanguage(QStringLiteral("English"));
+    AppearancePass::recordSkin(form.context().folders().settingsFile(), QStringLiteral("Midnight.skn"));
+    AppearancePass::loadSkin(form.context().folders());
+    ok &= saveOptions(form, folder, QStringLiteral("-Midnight"));
+    AppearancePass::recordSkin(form.context().folders().settingsFile(), QStringLiteral("BlueMorph.skn"));
+    AppearancePass::loadSkin(form.context().folders());
 
     ok &= saveSkins(form, folder);
     return ok ? 0 : 1;

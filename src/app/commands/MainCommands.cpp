@@ -48,7 +48,7 @@ QList<ButtonCommand> buttonCommands()
         {CommandId::Restore, &W::RestoreBackUpButtonClick, nullptr, {}, true},
         {CommandId::ToggleEditorToolbar, nullptr, &E::EditorInstrumentsButtonClick},
         {CommandId::ChooseSkin, &W::SkinsButtonClick},
-        {CommandId::Options, nullptr, nullptr, {}, true},
+        {CommandId::Options, &W::OptionsButtonClick, nullptr, {}, true},
         {CommandId::Help},
         {CommandId::About, &W::AboutButtonClick},
         {CommandId::FirstRecord, &W::DBNavFirstButtonClick, nullptr, altLetter(Qt::Key_F)},

@@ -116,6 +116,10 @@ public:
     qint64 currentRecordKey() const override;
     void WordButtonClick();
     void AboutButtonClick();
+    void OptionsButtonClick();
+    // After the options were stored: skin, transparency, calculator,
+    // languages and fonts again, the record in editing.
+    void refreshAfterOptions();
     // The program's web page: its user guide.
     void SysMenuMySiteClick();
     QWidget *hostWindow() override { return this; }

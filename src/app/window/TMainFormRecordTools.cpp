@@ -13,10 +13,13 @@
 #include "editor/DocumentPropertiesPanel.h"
 #include "editor/TextStatistics.h"
 #include "export/TWordForm.h"
+#include "app/options/TTuneForm.h"
 #include "help/TAboutForm.h"
+#include "tools/CalculatorLink.h"
 #include "help/UserGuide.h"
 #include "platform/AppError.h"
 #include "platform/rtf/RichClipboard.h"
+#include "platform/skin/ErrorDisplay.h"
 #include "platform/skin/SkinMessageBox.h"
 #include "platform/widgets/RoundedGroupBox.h"
 
@@ -147,4 +150,23 @@ void TMainForm::SysMenuMySiteClick()
 {
     if (!UserGuide::open(m_context.folders().program))
         qCWarning(lcBook) << "the user guide could not be opened";
+}
+
+void TMainForm::OptionsButtonClick()
+{
+    TTuneForm options(*this, m_context);
+    options.exec();
+}
+
+void TMainForm::refreshAfterOptions()
+{
+    applyAppearanceSettings();
+    m_calculator->loadSettings();
+    LocaliseMainForm();
+    try {
+        m_book->table()->edit();
+    } catch (const AppError &error) {
+        ErrorDisplay::show(error);
+    }
+    applyRecordFonts();
 }
