@@ -1,5 +1,7 @@
 #include "editor/FontDialog.h"
 
+#include "settings/ColorCode.h"
+
 #include "platform/skin/StringTable.h"
 #include "settings/Language.h"
 
@@ -274,4 +276,33 @@ void FontDialog::accept()
         return;
     }
     QDialog::accept();
+}
+
+std::optional<FontSpec> FontDialog::chooseFont(QWidget *parent, const AppFolders &folders, const FontSpec &current,
+                                               Options options, int minimumSize, int maximumSize)
+{
+    FontDialog dialog(parent);
+    dialog.retranslate(folders);
+    dialog.setOptions(options);
+    dialog.setSizeRange(minimumSize, maximumSize);
+    CharAttributes attributes;
+    attributes.fontName = current.name;
+    attributes.pointSize = current.size;
+    attributes.bold = current.styles.bold;
+    attributes.italic = current.styles.italic;
+    attributes.underline = current.styles.underline;
+    attributes.strikeOut = current.styles.strikeOut;
+    if (current.hasColor)
+        attributes.color = ColorCode::toColor(current.color).value_or(QColor());
+    dialog.setAttributes(attributes);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const CharAttributes chosen = dialog.attributes();
+    FontSpec font = current;
+    font.name = chosen.fontName;
+    font.size = int(chosen.pointSize);
+    font.styles = {chosen.bold, chosen.italic, chosen.underline, chosen.strikeOut};
+    if (current.hasColor && chosen.color.isValid())
+        font.color = ColorCode::fromColor(chosen.color);
+    return font;
 }

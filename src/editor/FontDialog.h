@@ -4,7 +4,10 @@
 
 #include "platform/rtf/CharAttributes.h"
 
+#include "settings/FontStyle.h"
+
 #include <QDialog>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -39,6 +42,12 @@ public:
     CharAttributes attributes() const;
 
     void retranslate(const AppFolders &folders);
+
+    // A font as the settings keep it, chosen in the dialog: none when the
+    // user cancels. The colour is offered and kept only for a font that
+    // has one.
+    static std::optional<FontSpec> chooseFont(QWidget *parent, const AppFolders &folders, const FontSpec &current,
+                                              Options options, int minimumSize = 8, int maximumSize = 12);
 
     // Accepts only when the typed name is acceptable under the options.
     void accept() override;

@@ -56,26 +56,9 @@ TWordForm::TWordForm(AppContext &context, WordExporter::StampText stampText, QWi
     setObjectName(QStringLiteral("WordForm"));
     openDocument = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    askFont = [this](const FontSpec &current) -> std::optional<FontSpec> {
-        FontDialog dialog(this);
-        dialog.retranslate(m_context.folders());
-        dialog.setOptions(FontDialog::ShowEffects | FontDialog::ExistingFontsOnly);
-        CharAttributes attributes;
-        attributes.fontName = current.name;
-        attributes.pointSize = current.size;
-        attributes.bold = current.styles.bold;
-        attributes.italic = current.styles.italic;
-        attributes.underline = current.styles.underline;
-        attributes.strikeOut = current.styles.strikeOut;
-        dialog.setAttributes(attributes);
-        if (dialog.exec() != QDialog::Accepted)
-            return std::nullopt;
-        const CharAttributes chosen = dialog.attributes();
-        FontSpec font = current;
-        font.name = chosen.fontName;
-        font.size = int(chosen.pointSize);
-        font.styles = {chosen.bold, chosen.italic, chosen.underline, chosen.strikeOut};
-        return font;
+    askFont = [this](const FontSpec &current) {
+        return FontDialog::chooseFont(this, m_context.folders(), current,
+                                      FontDialog::ShowEffects | FontDialog::ExistingFontsOnly);
     };
     createControls();
 

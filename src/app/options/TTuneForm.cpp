@@ -47,31 +47,8 @@ TTuneForm::TTuneForm(TMainForm &mainWindow, AppContext &context)
       m_main(mainWindow), m_context(context)
 {
     setObjectName(QStringLiteral("TuneForm"));
-    askFont = [this](const FontSpec &current, FontDialog::Options options) -> std::optional<FontSpec> {
-        FontDialog dialog(this);
-        dialog.retranslate(m_context.folders());
-        dialog.setOptions(options);
-        dialog.setSizeRange(8, 12);
-        CharAttributes attributes;
-        attributes.fontName = current.name;
-        attributes.pointSize = current.size;
-        attributes.bold = current.styles.bold;
-        attributes.italic = current.styles.italic;
-        attributes.underline = current.styles.underline;
-        attributes.strikeOut = current.styles.strikeOut;
-        if (current.hasColor)
-            attributes.color = ColorCode::toColor(current.color).value_or(QColor());
-        dialog.setAttributes(attributes);
-        if (dialog.exec() != QDialog::Accepted)
-            return std::nullopt;
-        const CharAttributes chosen = dialog.attributes();
-        FontSpec font = current;
-        font.name = chosen.fontName;
-        font.size = int(chosen.pointSize);
-        font.styles = {chosen.bold, chosen.italic, chosen.underline, chosen.strikeOut};
-        if (current.hasColor && chosen.color.isValid())
-            font.color = ColorCode::fromColor(chosen.color);
-        return font;
+    askFont = [this](const FontSpec &current, FontDialog::Options options) {
+        return FontDialog::chooseFont(this, m_context.folders(), current, options);
     };
     EditorFontBaloonTimer.setSingleShot(true);
     connect(&EditorFontBaloonTimer, &QTimer::timeout, this, [this] {
