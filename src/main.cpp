@@ -7,8 +7,27 @@
 
 #include <QStandardPaths>
 
+#include <cstdio>
+#include <cstring>
+
 int main(int argc, char *argv[])
 {
+    // The two questions a packaged program answers on the command line; the
+    // program itself takes no options.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("Quillery %s\n", QUILLERY_VERSION);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::printf("Usage: quillery [--version | --help]\n"
+                        "Quillery keeps your notes as a library of books. Start it without\n"
+                        "options to open the main window; your notes are kept in\n"
+                        "~/.local/share/Quillery. quillery-export BOOKFOLDER OUTPUT.docx\n"
+                        "exports a book to a Word document.\n");
+            return 0;
+        }
+    }
     try {
         Application app(argc, argv);
         // A few generations of the log stay in the per-user cache folder, so a
