@@ -55,3 +55,26 @@ if(appstreamcli_tool)
   endif()
 endif()
 message(STATUS "installed tree checked in ${SCRATCH}")
+
+# The installed program started from there, offscreen, with a fresh home:
+# its log shows the pictures, the language file and the skin found. It is
+# ended after a few seconds.
+set(home ${SCRATCH}/home)
+file(REMOVE_RECURSE ${home})
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen XDG_DATA_HOME=${home}/data
+          XDG_CONFIG_HOME=${home}/config XDG_CACHE_HOME=${home}/cache ${root}/bin/quillery
+  TIMEOUT 5 RESULT_VARIABLE ignored OUTPUT_QUIET ERROR_QUIET)
+set(log ${home}/cache/Quillery/quillery.log)
+if(NOT EXISTS ${log})
+  message(FATAL_ERROR "the installed program wrote no log")
+endif()
+file(READ ${log} text)
+foreach(expected "button pictures found: 31 of 31" "language file:.*English.lng" "skin loaded")
+  if(NOT text MATCHES "${expected}")
+    message(FATAL_ERROR "the installed program's log lacks \"${expected}\":\n${text}")
+  endif()
+endforeach()
+if(NOT EXISTS ${home}/data/Quillery/Libraries/Library1/LibTune.ini)
+  message(FATAL_ERROR "the installed program set up no library")
+endif()

@@ -4,6 +4,8 @@
 
 #include "app/window/TMainForm.h"
 
+#include "app/AppLog.h"
+
 #include "app/commands/MainButtons.h"
 #include "app/commands/ToolbarButtons.h"
 #include "app/editor/EditorPane.h"
@@ -51,11 +53,20 @@ void TMainForm::attachAppearance()
 void TMainForm::loadButtonPictures()
 {
     m_hover->loadNormalPictures();
+    // A missing picture leaves its button blank without a message; the log
+    // says how many were found, for a report about an odd-looking window.
+    int found = 0;
+    for (const PictureButton *b : m_buttons)
+        found += b && !b->picture().isNull() ? 1 : 0;
+    qCInfo(lcApp) << "button pictures found:" << found << "of" << int(m_buttons.size());
 }
 
 void TMainForm::applyAppearanceSettings()
 {
-    AppearancePass::loadSkin(m_context.folders());
+    if (AppearancePass::loadSkin(m_context.folders()))
+        qCInfo(lcApp) << "skin loaded";
+    else
+        qCWarning(lcApp) << "the skin could not be loaded; the plain look stays";
     // A library number 0 is left by help mode when the program ended inside
     // it: the user's own library is 1 again.
     Profile settings = m_context.settings();

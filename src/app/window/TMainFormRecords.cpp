@@ -2,8 +2,11 @@
 // localisation.
 
 #include "app/window/TMainForm.h"
+#include "platform/NativePath.h"
+#include "app/AppLog.h"
 
 #include <QAction>
+#include <QFileInfo>
 
 #include "app/book/BookController.h"
 #include "book/BookLog.h"
@@ -181,7 +184,12 @@ void TMainForm::DateSortButtonClick()
 
 void TMainForm::LocaliseMainForm()
 {
-    m_texts = InterfaceTexts::load(m_context.language());
+    const LanguageFile language = m_context.language();
+    if (QFileInfo::exists(nativePath(language.path())))
+        qCInfo(lcApp) << "language file:" << nativePath(language.path());
+    else
+        qCWarning(lcApp) << "the language file is missing:" << nativePath(language.path());
+    m_texts = InterfaceTexts::load(language);
     // The program's own text change searches too, as a typed one would.
     SearchBox->setText(m_texts.searchPlaceholder);
     const CommandTable &commands = m_context.commands();
