@@ -185,6 +185,7 @@ const LanguageKey kProgramLanguageKeys[] = {
     {"Messages", "CatalogueRebuilt"},
     {"Messages", "CatalogueRestored"},
     {"Messages", "OpenAnotherBook"},
+    {"Messages", "RestoreDamagedBook"},
     {"Messages", "ProgramWillClose"},
     {"Messages", "SettingsRebuilt"},
     {"Messages", "SettingsRestored"},

@@ -2,6 +2,7 @@
 #include "../support/ScratchHome.h"
 #include "../support/WindowProbe.h"
 #include "app/book/BookController.h"
+#include "library/BookBackup.h"
 #include "book/Table.h"
 #include "context/CommandTable.h"
 #include "platform/widgets/RoundedGroupBox.h"
@@ -287,6 +288,31 @@ private Q_SLOTS:
         QCOMPARE(Profile(catalogue()).readInteger("Collections", "CurCollectionNum", 0), 2);
         QCOMPARE(readAll(file), damaged);
         QCOMPARE(QFileInfo::exists(file), damage != "remove");
+    }
+
+    // A book with a backup is offered its backup; the file that failed is
+    // kept in the book's "Damaged" folder.
+    void damagedBookComesBackFromItsBackup()
+    {
+        makeLibrary();
+        const QString book = library() + "/Collection1/Book1";
+        QCOMPARE(BookBackup(book).backUp(), BookBackup::Result::Done);
+        QFile f(book + "/bf.db");
+        QVERIFY(f.resize(3000));
+        const QByteArray damaged = readAll(book + "/bf.db");
+        BoxAnswers answers(QStringLiteral("MSG_BTN_YES"));
+        TestWindow window;
+        QVERIFY(window.form().isUsable());
+        QCOMPARE(answers.texts().size(), 1);
+        QVERIFY2(answers.texts()[0].contains("backup"), qPrintable(answers.texts()[0]));
+        QCOMPARE(frame(window.form(), "EditorGroupBox"), QStringLiteral("My first book"));
+        Table *table = window.form().book().table();
+        if (table->state() == Table::State::Insert)
+            table->cancel();
+        QCOMPARE(table->count(), 1);
+        table->first();
+        QCOMPARE(table->fieldValue("Caption").toString(), QStringLiteral("Kept note"));
+        QCOMPARE(readAll(book + "/Damaged/bf.db"), damaged);
     }
 
     // With no other book the user is told and the program ends.

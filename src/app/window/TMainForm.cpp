@@ -2,6 +2,8 @@
 
 #include "bookshelf/LibraryWindows.h"
 #include "library/OrganizerCommit.h"
+#include "platform/NativePath.h"
+#include "library/BookBackup.h"
 #include "tools/BackupCommands.h"
 #include "tools/CalculatorLink.h"
 
@@ -28,6 +30,8 @@
 #include "settings/Messages.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QBoxLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -335,6 +339,8 @@ bool TMainForm::openAnotherBook()
             m_context.text(messages, QStringLiteral("BookNotOpened")).arg(failed.names.book, m_book->openProblemText())
             + QStringLiteral("\n") + m_context.text(messages, QStringLiteral("BookFile")).arg(m_book->bookFilePath());
         qCWarning(lcBook) << "the current book cannot be opened:" << m_book->bookFilePath();
+        if (restoreFromBackup(problem))
+            return true;
         const std::optional<CurrentBook> other = m_book->alternativeBook(tried);
         if (!other) {
             SkinMessageBox::show(this, SkinMessageBox::Warning,
@@ -353,6 +359,42 @@ bool TMainForm::openAnotherBook()
         if (m_book->OpenBook())
             return true;
     }
+}
+
+bool TMainForm::restoreFromBackup(const QString &problem)
+{
+    // A book that has a backup can be given it back; the file that failed
+    // is kept in the book's "Damaged" folder, never thrown away.
+    const CurrentBook book = m_context.currentBook();
+    if (book.placeholder)
+        return false;
+    QString folder = nativePath(book.folder);
+    while (folder.endsWith(u'/'))
+        folder.chop(1);
+    if (!QFileInfo::exists(folder + QStringLiteral("/BackUp/bf.db")))
+        return false;
+    const QString messages = QStringLiteral("Messages");
+    const QString question = problem + QStringLiteral("\n\n")
+                             + m_context.text(messages, QStringLiteral("RestoreDamagedBook")).arg(m_backup->ReadBackupDate());
+    if (SkinMessageBox::show(this, SkinMessageBox::Confirmation, question, SkinMessageBox::Yes | SkinMessageBox::No)
+        != SkinMessageBox::ResultYes)
+        return false;
+    const QString kept = folder + QStringLiteral("/Damaged");
+    QDir().mkpath(kept);
+    QString target = kept + QStringLiteral("/bf.db");
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = kept + QStringLiteral("/bf.db.%1").arg(n);
+    if (QFileInfo::exists(folder + QStringLiteral("/bf.db")) && !QFile::copy(folder + QStringLiteral("/bf.db"), target)) {
+        qCWarning(lcBook) << "the damaged book file could not be kept aside; it is not replaced";
+        return false;
+    }
+    const BookBackup::Result restored = BookBackup(folder).restore();
+    if (restored != BookBackup::Result::Done) {
+        qCWarning(lcBook) << "the backup could not replace the damaged book:" << int(restored);
+        return false;
+    }
+    qCInfo(lcBook) << "the book was restored from its backup; the damaged file is" << target;
+    return m_book->OpenBook();
 }
 
 void TMainForm::reportRepairs(const DataRepair::Report &repairs)

@@ -139,6 +139,9 @@ private:
     // The current book could not be opened: offer the others. False when
     // none opened and the program must end.
     bool openAnotherBook();
+    // Offers the book's backup in place of its damaged file; true when the
+    // book opened from it.
+    bool restoreFromBackup(const QString &problem);
     // Loads the 31 button pictures at their normal size; a missing picture
     // leaves its button blank.
     void loadButtonPictures();
