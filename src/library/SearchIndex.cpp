@@ -1,0 +1,200 @@
+#include "library/SearchIndex.h"
+
+#include "library/LibraryLog.h"
+#include "platform/AppError.h"
+#include "platform/sqlite/SqliteConnection.h"
+#include "platform/sqlite/SqliteStatement.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace {
+
+// The file's size and time: a book replaced behind the program's back (a
+// restore, a copy) shows a new one.
+QString stampOf(const QString &file)
+{
+    const QFileInfo info(file);
+    return QString::number(info.size()) + u'/' + QString::number(info.lastModified().toMSecsSinceEpoch());
+}
+
+} // namespace
+
+SearchIndex::SearchIndex(QString path) : m_path(std::move(path)) {}
+
+SearchIndex::~SearchIndex() = default;
+
+bool SearchIndex::create()
+{
+    m_db.reset();
+    QFile::remove(m_path);
+    QFile::remove(m_path + QStringLiteral("-journal"));
+    try {
+        sqlite3 *raw = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(m_path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                            nullptr) != SQLITE_OK) {
+            sqlite3_close(raw);
+            return false;
+        }
+        sqlite3_close(raw);
+        m_db = std::make_unique<SqliteConnection>();
+        m_db->openExisting(m_path);
+        m_db->exec("CREATE VIRTUAL TABLE Records USING fts5(caption, body, book UNINDEXED, inc UNINDEXED, "
+                   "tokenize = 'unicode61 remove_diacritics 0');"
+                   "CREATE TABLE Books (book INTEGER PRIMARY KEY, stamp TEXT);"
+                   "PRAGMA user_version = 1;");
+        return true;
+    } catch (const AppError &error) {
+        qCWarning(lcLibrary) << "the search index cannot be made:" << error.message();
+        m_db.reset();
+        return false;
+    }
+}
+
+bool SearchIndex::open()
+{
+    if (QFileInfo::exists(m_path)) {
+        try {
+            m_db = std::make_unique<SqliteConnection>();
+            m_db->openExisting(m_path);
+            // A damaged file fails here; an older one has another version.
+            if (m_db->queryInt("PRAGMA user_version") == Version && m_db->queryInt("SELECT count(*) FROM Books") >= 0) {
+                m_db->exec("SELECT count(*) FROM Records");
+                return true;
+            }
+        } catch (const AppError &error) {
+            qCInfo(lcLibrary) << "the search index is made afresh:" << error.message();
+        }
+    }
+    return create();
+}
+
+void SearchIndex::indexRecord(int book, qint64 inc, const QString &caption, const QString &plainText)
+{
+    if (!m_db)
+        return;
+    removeRecord(book, inc);
+    SqliteStatement insert(m_db->handle(),
+                           QStringLiteral("INSERT INTO Records (caption, body, book, inc) VALUES (?, ?, ?, ?)"));
+    insert.bind(1, caption);
+    insert.bind(2, plainText);
+    insert.bindInt(3, book);
+    insert.bindInt(4, inc);
+    insert.step();
+}
+
+void SearchIndex::removeRecord(int book, qint64 inc)
+{
+    if (!m_db)
+        return;
+    SqliteStatement remove(m_db->handle(), QStringLiteral("DELETE FROM Records WHERE book = ? AND inc = ?"));
+    remove.bindInt(1, book);
+    remove.bindInt(2, inc);
+    remove.step();
+}
+
+void SearchIndex::removeBook(int book)
+{
+    if (!m_db)
+        return;
+    SqliteStatement records(m_db->handle(), QStringLiteral("DELETE FROM Records WHERE book = ?"));
+    records.bindInt(1, book);
+    records.step();
+    SqliteStatement stamp(m_db->handle(), QStringLiteral("DELETE FROM Books WHERE book = ?"));
+    stamp.bindInt(1, book);
+    stamp.step();
+}
+
+bool SearchIndex::refreshBook(int book, const QString &bookFile)
+{
+    if (!m_db)
+        return false;
+    const QString stamp = stampOf(bookFile);
+    {
+        SqliteStatement known(m_db->handle(), QStringLiteral("SELECT stamp FROM Books WHERE book = ?"));
+        known.bindInt(1, book);
+        if (known.step() && known.textValue(0) == stamp)
+            return false;
+    }
+    try {
+        // The book is only read, through a connection of its own.
+        sqlite3 *raw = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(bookFile).constData(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(raw);
+            return false;
+        }
+        m_db->exec("BEGIN");
+        removeBook(book);
+        SqliteStatement read(raw, QStringLiteral("SELECT Inc, Caption, PlainText FROM Records"));
+        while (read.step())
+            indexRecord(book, read.intValue(0), read.textValue(1), read.textValue(2));
+        SqliteStatement remember(m_db->handle(), QStringLiteral("INSERT INTO Books (book, stamp) VALUES (?, ?)"));
+        remember.bindInt(1, book);
+        remember.bind(2, stamp);
+        remember.step();
+        m_db->exec("COMMIT");
+        sqlite3_close(raw);
+        return true;
+    } catch (const AppError &error) {
+        m_db->rollbackQuietly();
+        qCWarning(lcLibrary) << "book" << book << "could not be indexed:" << error.message();
+        return false;
+    }
+}
+
+QString SearchIndex::matchExpression(const QString &query)
+{
+    // Words match by their start; a quoted run of words is a phrase. Every
+    // word is quoted for the index, so no character of the user's means
+    // anything to it.
+    QStringList terms;
+    bool inQuote = false;
+    QString current;
+    const auto flush = [&terms, &current](bool phrase) {
+        QStringList words;
+        for (const QString &w : current.split(QRegularExpression(QStringLiteral("[^\\w]+"), QRegularExpression::UseUnicodePropertiesOption),
+                                                  Qt::SkipEmptyParts))
+            words << w;
+        if (!words.isEmpty()) {
+            const QString joined = u'"' + words.join(u' ') + u'"';
+            if (phrase)
+                terms << joined;
+            else
+                for (const QString &w : words)
+                    terms << u'"' + w + QStringLiteral("\"*");
+        }
+        current.clear();
+    };
+    for (const QChar c : query) {
+        if (c == u'"') {
+            flush(inQuote);
+            inQuote = !inQuote;
+        } else {
+            current += c;
+        }
+    }
+    flush(inQuote);
+    return terms.join(u' ');
+}
+
+QList<SearchIndex::Hit> SearchIndex::search(const QString &query, int limit) const
+{
+    QList<Hit> hits;
+    const QString expression = matchExpression(query);
+    if (!m_db || expression.isEmpty())
+        return hits;
+    try {
+        SqliteStatement find(m_db->handle(),
+                             QStringLiteral("SELECT book, inc, caption, snippet(Records, -1, '[', ']', '…', 12) "
+                                            "FROM Records WHERE Records MATCH ? ORDER BY rank LIMIT ?"));
+        find.bind(1, expression);
+        find.bindInt(2, limit);
+        while (find.step())
+            hits.append({int(find.intValue(0)), find.intValue(1), find.textValue(2), find.textValue(3)});
+    } catch (const AppError &error) {
+        qCWarning(lcLibrary) << "the search could not run:" << error.message();
+    }
+    return hits;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class SqliteConnection;
+
+// A full-text index of the records of a library's books, in a file of its
+// own beside the catalogue. It is never needed: a missing, damaged or older
+// index is made afresh, and the books never depend on it. Records are keyed
+// by the book's identifier and the record's "Inc".
+class SearchIndex
+{
+public:
+    static constexpr int Version = 1;
+
+    struct Hit
+    {
+        int book = 0;
+        qint64 inc = 0;
+        QString caption;
+        QString snippet;  // the matched words between "[" and "]"
+    };
+
+    explicit SearchIndex(QString path);
+    ~SearchIndex();
+
+    // Opens the index, making it afresh when it is missing, damaged or of
+    // another version. False only when no index can be had at all.
+    bool open();
+
+    void indexRecord(int book, qint64 inc, const QString &caption, const QString &plainText);
+    void removeRecord(int book, qint64 inc);
+    void removeBook(int book);
+
+    // Reads the book's table file again when it changed since it was last
+    // indexed (or was never indexed). True when it was read.
+    bool refreshBook(int book, const QString &bookFile);
+
+    // The records holding every word of the query (words match by their
+    // start, "quoted words" as a phrase), best first.
+    QList<Hit> search(const QString &query, int limit) const;
+
+    // The query in the index's own language; empty when it has no word.
+    static QString matchExpression(const QString &query);
+
+private:
+    bool create();
+
+    QString m_path;
+    std::unique_ptr<SqliteConnection> m_db;
+};

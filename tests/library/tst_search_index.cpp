@@ -1,0 +1,117 @@
+#include "book/BookSchema.h"
+#include "library/SearchIndex.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sqlite3.h>
+
+namespace {
+
+// A book file with the records given as caption/plain text pairs.
+void writeBook(const QString &file, const QList<QPair<QString, QString>> &records)
+{
+    QFile::remove(file);
+    BookSchema::createRecordTable(file);
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_stmt *insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO Records (Caption, PlainText) VALUES (?, ?)", -1, &insert, nullptr);
+    for (const auto &[caption, text] : records) {
+        const QByteArray c = caption.toUtf8(), t = text.toUtf8();
+        sqlite3_bind_text(insert, 1, c.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, t.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+}
+
+QStringList captions(const QList<SearchIndex::Hit> &hits)
+{
+    QStringList out;
+    for (const SearchIndex::Hit &hit : hits)
+        out << QString::number(hit.book) + u':' + hit.caption;
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+class TestSearchIndex : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+private Q_SLOTS:
+    void matchExpressions_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("expression");
+        QTest::newRow("words by their start") << "garden pla" << "\"garden\"* \"pla\"*";
+        QTest::newRow("phrase") << "\"lentil soup\" spring" << "\"lentil soup\" \"spring\"*";
+        QTest::newRow("index syntax is text") << "a OR b* NEAR(" << "\"a\"* \"OR\"* \"b\"* \"NEAR\"*";
+        QTest::newRow("nothing to find") << " - ! " << "";
+    }
+
+    void matchExpressions()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, expression);
+        QCOMPARE(SearchIndex::matchExpression(query), expression);
+    }
+
+    // Results across books, by prefix, phrase and in Cyrillic; edits and
+    // changed book files show at once.
+    void searchesEveryBook()
+    {
+        writeBook(path("one.db"), {{"Garden plans", "Sow tomatoes in spring"}, {"Recipes", "Lentil soup with cumin"}});
+        writeBook(path("two.db"), {{"Trip", "Pack the garden chairs"}, {"Книги", "Прочитать Толстого летом"}});
+        SearchIndex index(path("Search.idx"));
+        QVERIFY(index.open());
+        QVERIFY(index.refreshBook(1, path("one.db")));
+        QVERIFY(index.refreshBook(2, path("two.db")));
+        QVERIFY(!index.refreshBook(1, path("one.db")));  // unchanged: not read again
+
+        QCOMPARE(captions(index.search("gard", 50)), QStringList({"1:Garden plans", "2:Trip"}));
+        QCOMPARE(captions(index.search("\"lentil soup\"", 50)), QStringList{"1:Recipes"});
+        QCOMPARE(captions(index.search("\"soup lentil\"", 50)), QStringList());
+        QCOMPARE(captions(index.search("толст", 50)), QStringList{"2:Книги"});
+        QCOMPARE(captions(index.search("ТОЛСТОГО ЛЕТ", 50)), QStringList{"2:Книги"});
+        QVERIFY(index.search("tomatoes", 50).first().snippet.contains("[tomatoes]"));
+
+        index.indexRecord(2, 99, "Garden shed", "paint it green");
+        QCOMPARE(captions(index.search("garden", 50)).size(), 3);
+        index.removeRecord(2, 99);
+        QCOMPARE(captions(index.search("garden", 50)).size(), 2);
+
+        // The book file replaced (a restore, a copy): read again.
+        QTest::qWait(20);
+        writeBook(path("one.db"), {{"Only this", "nothing about gardens"}});
+        QVERIFY(index.refreshBook(1, path("one.db")));
+        QCOMPARE(captions(index.search("garden", 50)), QStringList({"1:Only this", "2:Trip"}));
+    }
+
+    // A damaged index is made afresh; nothing else is lost.
+    void damagedIndexIsMadeAfresh()
+    {
+        writeBook(path("book.db"), {{"Note", "some words"}});
+        QFile damaged(path("Damaged.idx"));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(4096, 'x'));
+        damaged.close();
+        SearchIndex index(path("Damaged.idx"));
+        QVERIFY(index.open());
+        QVERIFY(index.search("words", 10).isEmpty());
+        QVERIFY(index.refreshBook(7, path("book.db")));
+        QCOMPARE(captions(index.search("words", 10)), QStringList{"7:Note"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSearchIndex)
+#include "tst_search_index.moc"
