@@ -25,6 +25,8 @@ enum class CommandId {
     FontKey, ClearFormatKey,
     // Find the next match, or open the find dialog.
     FindNextKey,
+    // Search every book of the library.
+    SearchLibrary,
 
     Count
 };

@@ -107,6 +107,31 @@ void SearchIndex::removeBook(int book)
     stamp.step();
 }
 
+void SearchIndex::keepOnlyBooks(const QList<int> &books)
+{
+    if (!m_db)
+        return;
+    QList<int> indexed;
+    {
+        SqliteStatement all(m_db->handle(), QStringLiteral("SELECT book FROM Books"));
+        while (all.step())
+            indexed << int(all.intValue(0));
+    }
+    for (int book : indexed)
+        if (!books.contains(book))
+            removeBook(book);
+}
+
+void SearchIndex::bookFileChanged(int book, const QString &bookFile)
+{
+    if (!m_db)
+        return;
+    SqliteStatement update(m_db->handle(), QStringLiteral("UPDATE Books SET stamp = ? WHERE book = ?"));
+    update.bind(1, stampOf(bookFile));
+    update.bindInt(2, book);
+    update.step();
+}
+
 bool SearchIndex::refreshBook(int book, const QString &bookFile)
 {
     if (!m_db)

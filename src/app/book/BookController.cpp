@@ -47,9 +47,15 @@ BookController::BookController(AppContext &context, const StatusTexts &texts, St
 
     MainTable->onNewRecord = [this] { MainTableNewRecord(); };
     MainTable->onBeforePost = [this] { MainTableBeforePost(); };
-    MainTable->onAfterPost = [this] { MainTableAfterChange(); };
+    MainTable->onAfterPost = [this] {
+        MainTableAfterChange();
+        Q_EMIT recordSaved();
+    };
     MainTable->onAfterCancel = [this] { MainTableAfterChange(); };
-    MainTable->onAfterDelete = [this] { MainTableAfterChange(); };
+    MainTable->onAfterDelete = [this] {
+        MainTableAfterChange();
+        Q_EMIT recordDeleted();
+    };
     DateTable->onNewRecord = [this] { MainTableNewRecord(); };
     DateTable->onAfterPost = [this] { MainTableAfterChange(); };
     DateTable->onAfterCancel = [this] { MainTableAfterChange(); };

@@ -74,6 +74,9 @@ public:
 Q_SIGNALS:
     // Another record became current, or the book changed.
     void recordShown(qint64 recordKey);
+    // The current record was stored / a record was deleted.
+    void recordSaved();
+    void recordDeleted();
 
 private:
     void MainTableNewRecord();

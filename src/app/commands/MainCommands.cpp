@@ -115,11 +115,15 @@ void define(CommandTable &commands, TMainForm &window)
     // Ctrl+F is the font command, so Find has the other common key.
     commands.add({CommandId::FindNextKey, QStringLiteral("FindNextKey"), QString(), {QKeySequence(Qt::Key_F3)}, true},
                  [&editor] { editor.FindNextKeyPress(); });
+    // It changes nothing, so it works in help mode too.
+    commands.add({CommandId::SearchLibrary, QStringLiteral("SearchLibrary"), QString(),
+                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)}},
+                 [&window] { window.SearchLibraryClick(); });
 }
 
 QList<CommandId> windowKeyCommands()
 {
-    return {CommandId::Replace, CommandId::FindNextKey};
+    return {CommandId::Replace, CommandId::FindNextKey, CommandId::SearchLibrary};
 }
 
 QList<CommandId> recordKeyCommands()

@@ -2,6 +2,7 @@
 
 #include "bookshelf/LibraryWindows.h"
 #include "library/OrganizerCommit.h"
+#include "library/SearchIndex.h"
 #include "platform/NativePath.h"
 #include "library/BookBackup.h"
 #include "tools/BackupCommands.h"
@@ -246,6 +247,10 @@ void TMainForm::connectControls()
     m_book->bodyModified = [this] { return m_editor->bodyEditor()->isModified(); };
     m_book->newRecordStarted = [this] { applyRecordFonts(); };
     connect(m_book, &BookController::recordShown, m_editor, &EditorPane::recordShown);
+    connect(m_book, &BookController::recordSaved, this, [this] { updateSearchIndex(false); });
+    connect(m_book, &BookController::recordDeleted, this, [this] { updateSearchIndex(true); });
+    // Another book: its identifier in the index is looked up again.
+    connect(&m_context, &AppContext::currentBookChanged, this, [this] { m_searchBookId = 0; });
     connect(ItemsGroupBox, &RoundedGroupBox::frameClicked, this,
             [this] { ErrorDisplay::guard("record list frame", [this] { ItemsGroupBoxClick(); }); });
 

@@ -25,6 +25,7 @@ class LibraryWindows;
 class PictureButton;
 class PictureHoverTracker;
 class QLabel;
+class SearchIndex;
 class QLineEdit;
 class QSplitter;
 class RoundedGroupBox;
@@ -114,6 +115,9 @@ public:
     void setBookEditingEnabled(bool enabled) override;
     void appendBodyLine(const QString &text) override;
     qint64 currentRecordKey() const override;
+    bool showRecord(qint64 recordKey, const QString &word) override;
+    // Searches every book of the library.
+    void SearchLibraryClick();
     void WordButtonClick();
     void AboutButtonClick();
     void OptionsButtonClick();
@@ -163,6 +167,10 @@ private:
     LibraryWindows *m_library = nullptr;
     std::unique_ptr<BackupCommands> m_backup;
     std::unique_ptr<CalculatorLink> m_calculator;
+    // The library's search index, kept current while it exists.
+    std::unique_ptr<SearchIndex> m_searchIndex;
+    int m_searchBookId = 0;
+    void updateSearchIndex(bool deleted);
 
     // Frames
     RoundedGroupBox *MainGroupBox = nullptr;

@@ -15,6 +15,10 @@
 #include "export/TWordForm.h"
 #include "app/options/TTuneForm.h"
 #include "help/TAboutForm.h"
+#include "bookshelf/LibrarySearch.h"
+#include "bookshelf/TSearchForm.h"
+#include "library/SearchIndex.h"
+#include "platform/NativePath.h"
 #include "tools/CalculatorLink.h"
 #include "help/UserGuide.h"
 #include "platform/AppError.h"
@@ -24,6 +28,7 @@
 #include "platform/widgets/RoundedGroupBox.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QClipboard>
 #include <QMimeData>
 #include <QTextCursor>
@@ -169,4 +174,74 @@ void TMainForm::refreshAfterOptions()
         ErrorDisplay::show(error);
     }
     applyRecordFonts();
+}
+
+void TMainForm::SearchLibraryClick()
+{
+    auto *search = new TSearchForm(m_context, this);
+    search->show();
+    // The window may have made the index: the book's saves go into it.
+    m_searchIndex.reset();
+}
+
+bool TMainForm::showRecord(qint64 recordKey, const QString &word)
+{
+    Table *table = m_book->table();
+    if (!savePendingRecord())
+        return false;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        table->moveToRow(row);
+        if (table->recordKey() != recordKey)
+            continue;
+        table->edit();
+        if (!word.isEmpty()) {
+            QTextCursor found = m_editor->bodyEditor()->document()->find(word);
+            if (!found.isNull())
+                m_editor->bodyEditor()->setTextCursor(found);
+        }
+        m_editor->bodyEditor()->setFocus();
+        return true;
+    }
+    return false;
+}
+
+void TMainForm::updateSearchIndex(bool deleted)
+{
+    // The index is a help, never a condition: a failure here is only logged.
+    try {
+        const CurrentBook &book = m_context.currentBook();
+        if (book.placeholder)
+            return;
+        if (!m_searchIndex) {
+            const QString path = LibrarySearch::indexPath(m_context.folders());
+            if (path.isEmpty() || !QFileInfo::exists(path))
+                return;
+            m_searchIndex = std::make_unique<SearchIndex>(path);
+            if (!m_searchIndex->open()) {
+                m_searchIndex.reset();
+                return;
+            }
+            m_searchBookId = 0;
+        }
+        if (m_searchBookId == 0) {
+            for (const LibrarySearch::Book &b : LibrarySearch::books(m_context.folders()))
+                if (b.ref == book.ref)
+                    m_searchBookId = b.id;
+            if (m_searchBookId == 0)
+                return;
+        }
+        Table *table = m_book->table();
+        const QString file = nativePath(book.folder + QStringLiteral("bf.db"));
+        if (deleted) {
+            // Which record went is not known here: the book is read again
+            // at the next search.
+            m_searchIndex->removeBook(m_searchBookId);
+            return;
+        }
+        m_searchIndex->indexRecord(m_searchBookId, table->recordKey(), table->fieldValue(QStringLiteral("Caption")).toString(),
+                                   table->fieldValue(QStringLiteral("PlainText")).toString());
+        m_searchIndex->bookFileChanged(m_searchBookId, file);
+    } catch (const std::exception &error) {
+        qCWarning(lcBook) << "the search index was not brought up to date:" << error.what();
+    }
 }

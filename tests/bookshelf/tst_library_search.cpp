@@ -1,0 +1,105 @@
+#include "../support/ScratchHome.h"
+#include "../support/WindowProbe.h"
+#include "app/book/BookController.h"
+#include "app/editor/EditorPane.h"
+#include "book/DBEdit.h"
+#include "book/DBRichEdit.h"
+#include "book/Table.h"
+#include "bookshelf/BookOpening.h"
+#include "bookshelf/LibraryCreation.h"
+#include "bookshelf/TSearchForm.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+class TestLibrarySearch : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScratchHome> m_home;
+    std::unique_ptr<TestWindow> m_window;
+
+    TMainForm &form() const { return m_window->form(); }
+    AppContext &context() const { return m_window->context(); }
+
+    void addRecord(const QString &caption, const QString &body)
+    {
+        Table *table = form().book().table();
+        if (table->state() == Table::State::Insert)
+            table->cancel();
+        table->insert();
+        table->setFieldValue("Caption", caption);
+        form().editor().bodyEditor()->setPlainText(body);
+        form().editor().bodyEditor()->document()->setModified(true);
+        table->post();
+        table->edit();
+    }
+
+    QStringList rows(TSearchForm &search, const QString &query)
+    {
+        search.findChild<QLineEdit *>("SearchEdit")->setText(query);
+        QStringList out;
+        for (int i = 0; i < search.results()->topLevelItemCount(); ++i)
+            out << search.results()->topLevelItem(i)->text(0) + u'/' + search.results()->topLevelItem(i)->text(1);
+        out.sort();
+        return out;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_home = std::make_unique<ScratchHome>();
+        m_window = std::make_unique<TestWindow>();
+        form().show();
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_home.reset();
+    }
+
+    // Every book at once; a new save is found at once; a result opens its
+    // book at its record.
+    void findsAcrossBooksAndOpens()
+    {
+        addRecord("Garden plans", "Sow tomatoes in spring");
+        addRecord("Recipes", "Lentil soup with cumin");
+        const LibraryCreation::NewBook other = LibraryCreation::createBook(context(), 1, "Travel");
+        QVERIFY(other.ok());
+        QVERIFY(BookOpening::openBook(context(), other.ref));
+        addRecord("Trip", "Pack the garden chairs");
+        addRecord("Книги", "Прочитать Толстого летом");
+
+        auto *search = new TSearchForm(context(), &form());
+        search->show();
+        QTRY_VERIFY(!search->indexing());
+        QCOMPARE(rows(*search, "gard"), QStringList({"My first book/Garden plans", "Travel/Trip"}));
+        QCOMPARE(rows(*search, "\"lentil soup\""), QStringList{"My first book/Recipes"});
+        QCOMPARE(rows(*search, "толст"), QStringList{"Travel/Книги"});
+
+        // A record saved now is found at once.
+        addRecord("Zoo", "The zebra stripes");
+        QCOMPARE(rows(*search, "zebra"), QStringList{"Travel/Zoo"});
+
+        // Enter on the result in the other book opens it at the record,
+        // the word selected.
+        rows(*search, "tomatoes");
+        QVERIFY(search->openResult(0));
+        QCOMPARE(context().currentBook().names.book, QStringLiteral("My first book"));
+        QCOMPARE(form().book().table()->fieldValue("Caption").toString(), QStringLiteral("Garden plans"));
+        QCOMPARE(form().editor().bodyEditor()->textCursor().selectedText(), QStringLiteral("tomatoes"));
+        search->close();
+    }
+
+    void worksFromItsKey()
+    {
+        runCommand(form(), CommandId::SearchLibrary);
+        QTRY_VERIFY(form().findChild<TSearchForm *>());
+    }
+};
+
+QTEST_MAIN(TestLibrarySearch)
+#include "tst_library_search.moc"
