@@ -14,6 +14,13 @@ namespace {
 
 // The file's size and time: a book replaced behind the program's back (a
 // restore, a copy) shows a new one.
+// A record's row in the index: the book's identifier above the record's
+// "Inc", so one record and one book's range are found without a scan.
+qint64 rowOf(int book, qint64 inc)
+{
+    return (qint64(book) << 32) | (inc & 0xFFFFFFFF);
+}
+
 QString stampOf(const QString &file)
 {
     const QFileInfo info(file);
@@ -44,7 +51,7 @@ bool SearchIndex::create()
         m_db->exec("CREATE VIRTUAL TABLE Records USING fts5(caption, body, book UNINDEXED, inc UNINDEXED, "
                    "tokenize = 'unicode61 remove_diacritics 0');"
                    "CREATE TABLE Books (book INTEGER PRIMARY KEY, stamp TEXT);"
-                   "PRAGMA user_version = 1;");
+                   "PRAGMA user_version = 2;");
         return true;
     } catch (const AppError &error) {
         qCWarning(lcLibrary) << "the search index cannot be made:" << error.message();
@@ -77,11 +84,12 @@ void SearchIndex::indexRecord(int book, qint64 inc, const QString &caption, cons
         return;
     removeRecord(book, inc);
     SqliteStatement insert(m_db->handle(),
-                           QStringLiteral("INSERT INTO Records (caption, body, book, inc) VALUES (?, ?, ?, ?)"));
-    insert.bind(1, caption);
-    insert.bind(2, plainText);
-    insert.bindInt(3, book);
-    insert.bindInt(4, inc);
+                           QStringLiteral("INSERT INTO Records (rowid, caption, body, book, inc) VALUES (?, ?, ?, ?, ?)"));
+    insert.bindInt(1, rowOf(book, inc));
+    insert.bind(2, caption);
+    insert.bind(3, plainText);
+    insert.bindInt(4, book);
+    insert.bindInt(5, inc);
     insert.step();
 }
 
@@ -89,9 +97,8 @@ void SearchIndex::removeRecord(int book, qint64 inc)
 {
     if (!m_db)
         return;
-    SqliteStatement remove(m_db->handle(), QStringLiteral("DELETE FROM Records WHERE book = ? AND inc = ?"));
-    remove.bindInt(1, book);
-    remove.bindInt(2, inc);
+    SqliteStatement remove(m_db->handle(), QStringLiteral("DELETE FROM Records WHERE rowid = ?"));
+    remove.bindInt(1, rowOf(book, inc));
     remove.step();
 }
 
@@ -99,8 +106,9 @@ void SearchIndex::removeBook(int book)
 {
     if (!m_db)
         return;
-    SqliteStatement records(m_db->handle(), QStringLiteral("DELETE FROM Records WHERE book = ?"));
-    records.bindInt(1, book);
+    SqliteStatement records(m_db->handle(), QStringLiteral("DELETE FROM Records WHERE rowid BETWEEN ? AND ?"));
+    records.bindInt(1, rowOf(book, 0));
+    records.bindInt(2, rowOf(book, 0xFFFFFFFF));
     records.step();
     SqliteStatement stamp(m_db->handle(), QStringLiteral("DELETE FROM Books WHERE book = ?"));
     stamp.bindInt(1, book);
@@ -153,8 +161,17 @@ bool SearchIndex::refreshBook(int book, const QString &bookFile)
         m_db->exec("BEGIN");
         removeBook(book);
         SqliteStatement read(raw, QStringLiteral("SELECT Inc, Caption, PlainText FROM Records"));
-        while (read.step())
-            indexRecord(book, read.intValue(0), read.textValue(1), read.textValue(2));
+        SqliteStatement insert(m_db->handle(),
+                               QStringLiteral("INSERT INTO Records (rowid, caption, body, book, inc) VALUES (?, ?, ?, ?, ?)"));
+        while (read.step()) {
+            insert.reset();
+            insert.bindInt(1, rowOf(book, read.intValue(0)));
+            insert.bind(2, read.textValue(1));
+            insert.bind(3, read.textValue(2));
+            insert.bindInt(4, book);
+            insert.bindInt(5, read.intValue(0));
+            insert.step();
+        }
         SqliteStatement remember(m_db->handle(), QStringLiteral("INSERT INTO Books (book, stamp) VALUES (?, ?)"));
         remember.bindInt(1, book);
         remember.bind(2, stamp);

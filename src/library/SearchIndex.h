@@ -14,7 +14,7 @@ class SqliteConnection;
 class SearchIndex
 {
 public:
-    static constexpr int Version = 1;
+    static constexpr int Version = 2;
 
     struct Hit
     {
