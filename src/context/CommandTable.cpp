@@ -8,16 +8,16 @@ CommandTable::CommandTable(QObject *parent) : QObject(parent) {}
 
 CommandTable::~CommandTable() = default;
 
-QAction *CommandTable::add(const CommandSpec &spec, Handler handler)
+QAction *CommandTable::add(const CommandInfo &info, Handler handler)
 {
-    Entry &entry = m_entries[int(spec.id)];
+    Entry &entry = m_entries[int(info.id)];
     Q_ASSERT(!entry.action);
-    entry.spec = spec;
+    entry.info = info;
     entry.handler = std::move(handler);
     entry.action = new QAction(this);
-    entry.action->setObjectName(spec.name);
-    entry.action->setShortcuts(spec.keys);
-    const CommandId id = spec.id;
+    entry.action->setObjectName(info.name);
+    entry.action->setShortcuts(info.keys);
+    const CommandId id = info.id;
     connect(entry.action, &QAction::triggered, this, [this, id] { run(id); });
     return entry.action;
 }
@@ -33,9 +33,9 @@ QAction *CommandTable::action(CommandId id) const
     return m_entries[int(id)].action;
 }
 
-const CommandSpec &CommandTable::spec(CommandId id) const
+const CommandInfo &CommandTable::info(CommandId id) const
 {
-    return m_entries[int(id)].spec;
+    return m_entries[int(id)].info;
 }
 
 QList<CommandId> CommandTable::ids() const
@@ -43,7 +43,7 @@ QList<CommandId> CommandTable::ids() const
     QList<CommandId> ids;
     for (const Entry &entry : m_entries)
         if (entry.action)
-            ids << entry.spec.id;
+            ids << entry.info.id;
     return ids;
 }
 
@@ -62,9 +62,9 @@ void CommandTable::setHelpMode(std::function<bool()> active, std::function<void(
 void CommandTable::run(CommandId id)
 {
     const Entry &entry = m_entries[int(id)];
-    const QByteArray what = QByteArrayLiteral("command ") + entry.spec.name.toUtf8();
+    const QByteArray what = QByteArrayLiteral("command ") + entry.info.name.toUtf8();
     ErrorDisplay::guard(what.constData(), [this, &entry] {
-        if (entry.spec.helpModeNotice && m_helpModeActive && m_helpModeActive()) {
+        if (entry.info.helpModeNotice && m_helpModeActive && m_helpModeActive()) {
             if (m_helpModeNotice)
                 m_helpModeNotice();
             return;

@@ -13,7 +13,7 @@
 class QAction;
 
 // What a command is, apart from what it does.
-struct CommandSpec
+struct CommandInfo
 {
     CommandId id;
     QString name;     // object name of its action: the control's name
@@ -37,10 +37,10 @@ public:
     explicit CommandTable(QObject *parent = nullptr);
     ~CommandTable() override;
 
-    QAction *add(const CommandSpec &spec, Handler handler);
+    QAction *add(const CommandInfo &info, Handler handler);
     bool contains(CommandId id) const;
     QAction *action(CommandId id) const;
-    const CommandSpec &spec(CommandId id) const;
+    const CommandInfo &info(CommandId id) const;
     QList<CommandId> ids() const;
 
     // Runs the command as its button or key would: nothing when its action is
@@ -55,7 +55,7 @@ private:
 
     struct Entry
     {
-        CommandSpec spec;
+        CommandInfo info;
         Handler handler;
         QAction *action = nullptr;
     };

@@ -344,7 +344,7 @@ private Q_SLOTS:
                     QTest::keySequence(target, sequence);
                     QCoreApplication::processEvents();
                     ++pressed;
-                    const QString where = commands.spec(id).name + u' ' + sequence.toString() + u' ' + target->objectName();
+                    const QString where = commands.info(id).name + u' ' + sequence.toString() + u' ' + target->objectName();
                     QVERIFY2(onlyB(form.editor().captionBox()->text()), qPrintable(where));
                     QVERIFY2(onlyB(form.editor().bodyEditor()->toPlainText()), qPrintable(where));
                 }

@@ -198,7 +198,7 @@ void TMainForm::LocaliseMainForm()
         // The Find button's key is the one that finds the next match.
         const CommandId keys = b.command == CommandId::Find ? CommandId::FindNextKey : b.command;
         m_buttons[b.tag]->setToolTip(
-            hintWithKey(m_texts.hints.value(hintKey(b)), commands.spec(keys).keys, m_texts.keyNames));
+            hintWithKey(m_texts.hints.value(hintKey(b)), commands.info(keys).keys, m_texts.keyNames));
     }
     StringTable::setEntries(m_texts.stringTable);
     if (auto *guide = findChild<QAction *>(QStringLiteral("SysMenuMySite")))
