@@ -564,6 +564,23 @@ void Table::moveToRow(int row)
     setEdges(false, false);
 }
 
+bool Table::moveToKey(qint64 key)
+{
+    requireActive();
+    if (m_order.indexOfKey(key) < 0)
+        return false;
+    if (recordKey() == key)
+        return true;
+    leaveRecord();
+    // Leaving may have stored the record left, which can move rows.
+    const int index = m_order.indexOfKey(key);
+    if (index < 0)
+        return false;
+    moveTo(index, false);
+    setEdges(false, false);
+    return true;
+}
+
 // ---------------------------------------------------------------- editing
 
 void Table::edit()

@@ -142,6 +142,9 @@ public:
     QVariant valueAt(int row, const QString &name) const;
     // Makes the record shown in `row` current, leaving the current record.
     void moveToRow(int row);
+    // Makes the record with that Inc current, leaving the current record;
+    // false when the book has no such record.
+    bool moveToKey(qint64 key);
 
     // Events. An exception from onNewRecord abandons the new record; one
     // from onBeforePost cancels the post (nothing is written). The "after"

@@ -14,14 +14,19 @@ namespace K = CatalogueKeys;
 
 namespace LibraryCreation {
 
-QString cleanName(const QString &typed)
+QString oneLineName(const QString &typed)
 {
     QString name = typed;
     name.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     for (QChar &c : name)
         if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
             c = u' ';
-    return name.left(MaxNameLength);
+    return name;
+}
+
+QString cleanName(const QString &typed)
+{
+    return oneLineName(typed).left(MaxNameLength);
 }
 
 std::optional<int> createCollection(AppContext &context, const QString &name)

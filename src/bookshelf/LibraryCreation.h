@@ -15,8 +15,11 @@ namespace LibraryCreation {
 // Names are at most this long.
 constexpr int MaxNameLength = 256;
 
-// A name as the user typed or pasted it, ready to store: line breaks and
-// tabs become spaces (a name is one line), and it is cut to the limit.
+// A name on one line: line breaks and tabs become spaces.
+QString oneLineName(const QString &typed);
+
+// A name as the user typed or pasted it, ready to store: on one line and
+// cut to the limit.
 QString cleanName(const QString &typed);
 
 // Creates the next collection's folder and its catalogue entry; the new

@@ -16,8 +16,9 @@ QList<Book> books(const AppFolders &folders)
     const LibraryCatalogue catalogue = LibraryCatalogue::current(folders);
     Profile file(catalogue.path());
     QList<Book> out;
-    for (const CatalogueEntry &collection : CatalogueRules::collectionsInDisplayOrder(file)) {
-        for (const CatalogueEntry &book : CatalogueRules::booksInDisplayOrder(file, collection.number)) {
+    for (const CatalogueShelf &shelf : CatalogueRules::shelvesInDisplayOrder(file)) {
+        const CatalogueEntry &collection = shelf.collection;
+        for (const CatalogueEntry &book : shelf.books) {
             const BookRef ref{collection.number, book.number};
             const QString dir = CatalogueRules::bookDir(file, ref);
             const int id = file.readInteger(K::collectionSection(collection.number), K::bookId(book.number), 0);

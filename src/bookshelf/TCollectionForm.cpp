@@ -5,6 +5,7 @@
 #include "bookshelf/ShelfView.h"
 #include "context/AppContext.h"
 #include "library/CatalogueKeys.h"
+#include "library/CatalogueRules.h"
 #include "library/LibraryCatalogue.h"
 #include "platform/NativePath.h"
 #include "platform/effects/PictureHoverTracker.h"
@@ -146,8 +147,8 @@ void TCollectionForm::buildShelf()
 {
     const LibraryCatalogue catalogue = LibraryCatalogue::current(m_context.folders());
     // One reading of the catalogue for the whole shelf.
-    const Profile file(catalogue.path());
-    const QList<CatalogueShelf> shelves = catalogue.shelvesInDisplayOrder();
+    Profile file(catalogue.path());
+    const QList<CatalogueShelf> shelves = CatalogueRules::shelvesInDisplayOrder(file);
     if (shelves.isEmpty()) {
         PageControl->hide();
         LibraryIsEmptyLabel->show();
@@ -251,7 +252,7 @@ void TCollectionForm::start(const BrowserOpening &opening)
 
 int TCollectionForm::activeTab() const
 {
-    return PageControl->isVisible() || !m_tabs.isEmpty() ? PageControl->currentIndex() : -1;
+    return m_tabs.isEmpty() ? -1 : PageControl->currentIndex();
 }
 
 void TCollectionForm::showBookInfoBalloon(const QString &text, const QString &title, int seconds)

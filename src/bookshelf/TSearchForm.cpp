@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -125,10 +124,7 @@ bool TSearchForm::openResult(int row)
             continue;
         if (!(m_context.currentBook().ref == book.ref) && !BookOpening::openBook(m_context, book.ref))
             return false;
-        const QString firstWord = SearchEdit->text().split(QRegularExpression(QStringLiteral("[^\\w]+"),
-                                                                             QRegularExpression::UseUnicodePropertiesOption),
-                                                          Qt::SkipEmptyParts)
-                                      .value(0);
+        const QString firstWord = SearchIndex::words(SearchEdit->text()).value(0);
         return m_context.bookHost() && m_context.bookHost()->showRecord(inc, firstWord);
     }
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/CatalogueTypes.h"
+#include "platform/NativePath.h"
 
 #include <QString>
 
@@ -18,4 +19,13 @@ struct CurrentBook
     // The library has no book: the template's empty book is shown, and
     // nothing may write to it.
     bool placeholder = false;
+
+    // The folder as the file system names it, without a separator at the end.
+    QString nativeFolder() const
+    {
+        QString native = nativePath(folder);
+        while (native.endsWith(u'/'))
+            native.chop(1);
+        return native;
+    }
 };

@@ -122,11 +122,8 @@ WordExporter::Result WordExporter::exportBook(const QString &bookFolder, bool by
 
     QList<int> rows;
     if (onlyRecord) {
-        for (int row = 0; row < total; ++row) {
-            table.moveToRow(row);
-            if (table.recordKey() == *onlyRecord)
-                rows << row;
-        }
+        if (table.moveToKey(*onlyRecord))
+            rows << table.currentRow();
     } else {
         for (int row = 0; row < total; ++row)
             rows << row;

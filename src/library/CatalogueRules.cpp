@@ -105,6 +105,14 @@ int booksCount(Profile &catalogue, int collection)
     return boundedCount(stored, catalogue.file().keyNames(section).size());
 }
 
+QList<CatalogueShelf> shelvesInDisplayOrder(Profile &catalogue)
+{
+    QList<CatalogueShelf> shelves;
+    for (const CatalogueEntry &collection : collectionsInDisplayOrder(catalogue))
+        shelves.append({collection, booksInDisplayOrder(catalogue, collection.number)});
+    return shelves;
+}
+
 QList<int> storedCollectionOrder(Profile &catalogue)
 {
     return orderFromKeys(catalogue, K::collections(), collectionCount(catalogue), &K::collectionsOrder);

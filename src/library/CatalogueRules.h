@@ -27,6 +27,8 @@ int booksCount(Profile &catalogue, int collection);
 // hid follow in number order, so every entry is listed exactly once.
 QList<CatalogueEntry> collectionsInDisplayOrder(Profile &catalogue);
 QList<CatalogueEntry> booksInDisplayOrder(Profile &catalogue, int collection);
+// Every collection with its books, both in display order.
+QList<CatalogueShelf> shelvesInDisplayOrder(Profile &catalogue);
 
 // The stored order of collections ("CollectionsOrder" + position, default the
 // position), cleaned as above; the replacement rule walks it.

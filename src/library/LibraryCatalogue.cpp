@@ -52,10 +52,7 @@ QList<CatalogueEntry> LibraryCatalogue::booksInDisplayOrder(int collection) cons
 QList<CatalogueShelf> LibraryCatalogue::shelvesInDisplayOrder() const
 {
     Profile catalogue(m_path);
-    QList<CatalogueShelf> shelves;
-    for (const CatalogueEntry &collection : CatalogueRules::collectionsInDisplayOrder(catalogue))
-        shelves.append({collection, CatalogueRules::booksInDisplayOrder(catalogue, collection.number)});
-    return shelves;
+    return CatalogueRules::shelvesInDisplayOrder(catalogue);
 }
 
 BookRef LibraryCatalogue::recordedCurrentBook() const

@@ -186,6 +186,12 @@ bool SearchIndex::refreshBook(int book, const QString &bookFile)
     }
 }
 
+QStringList SearchIndex::words(const QString &text)
+{
+    static const QRegularExpression separators(QStringLiteral("[^\\w]+"), QRegularExpression::UseUnicodePropertiesOption);
+    return text.split(separators, Qt::SkipEmptyParts);
+}
+
 QString SearchIndex::matchExpression(const QString &query)
 {
     // Words match by their start; a quoted run of words is a phrase. Every
@@ -195,10 +201,7 @@ QString SearchIndex::matchExpression(const QString &query)
     bool inQuote = false;
     QString current;
     const auto flush = [&terms, &current](bool phrase) {
-        QStringList words;
-        for (const QString &w : current.split(QRegularExpression(QStringLiteral("[^\\w]+"), QRegularExpression::UseUnicodePropertiesOption),
-                                                  Qt::SkipEmptyParts))
-            words << w;
+        const QStringList words = SearchIndex::words(current);
         if (!words.isEmpty()) {
             const QString joined = u'"' + words.join(u' ') + u'"';
             if (phrase)

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -49,6 +50,9 @@ public:
     // The records holding every word of the query (words match by their
     // start, "quoted words" as a phrase), best first.
     QList<Hit> search(const QString &query, int limit) const;
+
+    // The words of a text as the index tells them apart.
+    static QStringList words(const QString &text);
 
     // The query in the index's own language; empty when it has no word.
     static QString matchExpression(const QString &query);

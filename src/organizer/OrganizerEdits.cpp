@@ -1,5 +1,6 @@
 #include "organizer/OrganizerEdits.h"
 
+#include "bookshelf/LibraryCreation.h"
 #include "library/BookFolders.h"
 #include "library/CatalogueKeys.h"
 #include "library/CatalogueRules.h"
@@ -14,14 +15,6 @@
 namespace K = CatalogueKeys;
 
 namespace {
-
-QString oneLine(QString name)
-{
-    for (QChar &c : name)
-        if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            c = u' ';
-    return name;
-}
 
 int storedCount(const Profile &file)
 {
@@ -160,7 +153,7 @@ void OrganizerEdits::renameCollection(int number, const QString &name)
 {
     changed();
     Profile file(workingCopyPath());
-    file.writeString(K::collectionSection(number), K::name(), oneLine(name));
+    file.writeString(K::collectionSection(number), K::name(), LibraryCreation::oneLineName(name));
     file.flush();
 }
 
@@ -168,7 +161,7 @@ void OrganizerEdits::renameBook(int collection, int number, const QString &name)
 {
     changed();
     Profile file(workingCopyPath());
-    file.writeString(K::collectionSection(collection), K::bookName(number), oneLine(name));
+    file.writeString(K::collectionSection(collection), K::bookName(number), LibraryCreation::oneLineName(name));
     file.flush();
 }
 

@@ -330,29 +330,38 @@ void TEditCollectionForm::SortBooksCheckBoxClick()
     fillBookList(Right);
 }
 
-void TEditCollectionForm::CollectionUpDownClick(Side side, bool up)
+std::optional<int> TEditCollectionForm::movableEntry(OrganizerListBox *list, const char *severalKey)
 {
-    OrganizerListBox *list = collectionList(side);
     if (list->count() <= 1)
-        return;
+        return std::nullopt;
     const QList<int> rows = list->selectedRows();
     if (rows.size() > 1) {
-        message("ErrorChangeCollectionPos", SkinMessageBox::Error, SkinMessageBox::Yes);
-        return;
+        message(severalKey, SkinMessageBox::Error, SkinMessageBox::Yes);
+        return std::nullopt;
     }
-    if (rows.isEmpty())
+    return rows.isEmpty() ? std::nullopt : std::optional<int>(rows.first());
+}
+
+bool TEditCollectionForm::stopSorting(QCheckBox *box, const char *questionKey, void (TEditCollectionForm::*boxClick)())
+{
+    if (!box->isChecked())
+        return true;
+    if (!Messages::askWarning(this, m_context.folders(), QString::fromLatin1(questionKey)))
+        return false;
+    box->setChecked(false);
+    (this->*boxClick)();
+    return true;
+}
+
+void TEditCollectionForm::CollectionUpDownClick(Side side, bool up)
+{
+    const std::optional<int> row = movableEntry(collectionList(side), "ErrorChangeCollectionPos");
+    if (!row)
         return;
-    const int number = m_collections[rows.first()].number;
+    const int number = m_collections[*row].number;
     const int otherNumber = selectedCollection(other(side));
-    if (SortCollectionsCheckBox->isChecked()) {
-        if (SkinMessageBox::show(this, SkinMessageBox::Warning,
-                                 Messages::text(m_context.folders(), QStringLiteral("SortCollectionsQuestion")),
-                                 SkinMessageBox::OK | SkinMessageBox::Cancel)
-            != SkinMessageBox::ResultOK)
-            return;
-        SortCollectionsCheckBox->setChecked(false);
-        SortCollectionsCheckBoxClick();
-    }
+    if (!stopSorting(SortCollectionsCheckBox, "SortCollectionsQuestion", &TEditCollectionForm::SortCollectionsCheckBoxClick))
+        return;
     int position = -1;
     for (int i = 0; i < m_collections.size(); ++i)
         if (m_collections[i].number == number)
@@ -379,26 +388,13 @@ void TEditCollectionForm::CollectionUpDownClick(Side side, bool up)
 void TEditCollectionForm::BookUpDownClick(Side side, bool up)
 {
     OrganizerListBox *list = bookList(side);
-    if (list->count() <= 1)
-        return;
-    const QList<int> rows = list->selectedRows();
-    if (rows.size() > 1) {
-        message("ErrorChangeBookPos", SkinMessageBox::Error, SkinMessageBox::Yes);
-        return;
-    }
-    if (rows.isEmpty())
+    const std::optional<int> row = movableEntry(list, "ErrorChangeBookPos");
+    if (!row)
         return;
     const int collection = m_bookCollection[side];
-    const int number = m_books[side][rows.first()].number;
-    if (SortBooksCheckBox->isChecked()) {
-        if (SkinMessageBox::show(this, SkinMessageBox::Warning,
-                                 Messages::text(m_context.folders(), QStringLiteral("SortBooksQuestion")),
-                                 SkinMessageBox::OK | SkinMessageBox::Cancel)
-            != SkinMessageBox::ResultOK)
-            return;
-        SortBooksCheckBox->setChecked(false);
-        SortBooksCheckBoxClick();
-    }
+    const int number = m_books[side][*row].number;
+    if (!stopSorting(SortBooksCheckBox, "SortBooksQuestion", &TEditCollectionForm::SortBooksCheckBoxClick))
+        return;
     int position = -1;
     for (int i = 0; i < m_books[side].size(); ++i)
         if (m_books[side][i].number == number)

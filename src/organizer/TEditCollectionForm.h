@@ -92,6 +92,12 @@ private:
     // the user is told.
     void discardAfterFailure();
     void message(const char *key, int type, int buttons);
+    // The one entry an up or down move acts on: none when the list has too
+    // few entries or nothing chosen; with several chosen the user hears why.
+    std::optional<int> movableEntry(OrganizerListBox *list, const char *severalKey);
+    // A list is moved by hand only unsorted: asks, then unticks the box (its
+    // handler refills the lists). False when the user keeps the sorting.
+    bool stopSorting(QCheckBox *box, const char *questionKey, void (TEditCollectionForm::*boxClick)());
     void guarded(const char *what, const std::function<void()> &handler);
 
     AppContext &m_context;

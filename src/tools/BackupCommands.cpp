@@ -38,14 +38,6 @@ BackupCommands::BackupCommands(AppContext &context) : m_context(context)
 {
 }
 
-QString BackupCommands::bookFolder() const
-{
-    QString folder = nativePath(m_context.currentBook().folder);
-    while (folder.endsWith(u'/'))
-        folder.chop(1);
-    return folder;
-}
-
 void BackupCommands::offer(int report) const
 {
     offerErrorReport(m_context.bookHost()->hostWindow(), m_context.folders(), report);
@@ -75,7 +67,7 @@ bool BackupCommands::copyBook(bool backup)
     progress.setMinimumDuration(500);
     progress.setWindowModality(Qt::WindowModal);
     progress.setRange(0, 1000);
-    BookBackup run(bookFolder(), [&progress](const QString &file, qint64 done, qint64 total) {
+    BookBackup run(m_context.currentBook().nativeFolder(), [&progress](const QString &file, qint64 done, qint64 total) {
         progress.setLabelText(file);
         progress.setValue(total > 0 ? int(done * 1000 / total) : 1000);
     });
@@ -84,7 +76,7 @@ bool BackupCommands::copyBook(bool backup)
     progress.reset();
     window->setWindowTitle(title);
     if (result != BookBackup::Result::Done) {
-        qCWarning(lcTools) << (backup ? "backup" : "restore") << "of" << bookFolder() << "failed:" << int(result);
+        qCWarning(lcTools) << (backup ? "backup" : "restore") << "of" << m_context.currentBook().nativeFolder() << "failed:" << int(result);
         return false;
     }
     return true;

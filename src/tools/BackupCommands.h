@@ -33,7 +33,6 @@ private:
     void StampBackupDate();
     bool reopen(int report);
     void offer(int report) const;
-    QString bookFolder() const;
 
     AppContext &m_context;
     BookBackup::StopAt m_stopAt = BookBackup::StopAt::Nowhere;

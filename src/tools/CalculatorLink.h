@@ -27,9 +27,6 @@ public:
     // The calculator's display was set.
     void CalculatorDisplayChange(const QString &display, bool error);
 
-    bool sendResult() const { return m_sendResult; }
-    bool equalOnly() const { return m_equalOnly; }
-
 private:
     AppContext &m_context;
     bool m_sendResult = true;

@@ -23,16 +23,6 @@ void writeStamps(Table *table, const QString &datePrefix)
     table->setFieldValue(datePrefix + QStringLiteral("DayOfWeek"), storedDayOfWeek(QDate::currentDate()));
 }
 
-// The book's folder as the file system names it, without a separator at
-// the end.
-QString nativeBookFolder(const QString &stored)
-{
-    QString folder = nativePath(stored);
-    while (folder.endsWith(u'/'))
-        folder.chop(1);
-    return folder;
-}
-
 } // namespace
 
 BookController::BookController(AppContext &context, const StatusTexts &texts, StatusPanels panels, QObject *parent)
@@ -137,7 +127,7 @@ bool BookController::OpenBook()
     try {
         // A backup or restore cut short is finished or undone first.
         if (!m_context.currentBook().placeholder)
-            BookBackup::recoverInterrupted(nativeBookFolder(m_context.currentBook().folder));
+            BookBackup::recoverInterrupted(m_context.currentBook().nativeFolder());
         const Profile settings = m_context.settings();
         const bool byCaption = settings.readBool(QStringLiteral("Interface"), QStringLiteral("SortByCaption"), true);
         MainTable->open(m_context.currentBook().folder, QStringLiteral("bf.db"),

@@ -3,7 +3,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
-QString StatusTexts::stamp(const QVariant &dayOfWeek, const QVariant &date, const QVariant &time) const
+QString StatusTexts::stamp(const QVariant &dayOfWeek, const QVariant &date, const QVariant &time,
+                           const QString &beforeTime) const
 {
     bool ok = false;
     const int day = dayOfWeek.toInt(&ok);
@@ -13,7 +14,7 @@ QString StatusTexts::stamp(const QVariant &dayOfWeek, const QVariant &date, cons
     const QTime t = QTime::fromString(time.toString(), QStringLiteral("HH:mm:ss"));
     const QString dateText = d.isValid() ? locale.toString(d, QLocale::ShortFormat) : date.toString();
     const QString timeText = t.isValid() ? locale.toString(t, longTimeFormat()) : time.toString();
-    return name + QStringLiteral("  ") + dateText + QStringLiteral("  ") + timeText;
+    return name + QStringLiteral("  ") + dateText + beforeTime + timeText;
 }
 
 QString StatusTexts::position(int position, int count) const

@@ -16,9 +16,11 @@ struct StatusTexts
     QString noRecord;
     std::array<QString, 8> dayNames;  // 1 = Sunday … 7 = Saturday; 0 unused
 
-    // Weekday name, two spaces, date in the short format, two spaces, time
-    // in the long format. A weekday outside 1 to 7 gives no name.
-    QString stamp(const QVariant &dayOfWeek, const QVariant &date, const QVariant &time) const;
+    // Weekday name, two spaces, date in the short format, the separator (two
+    // spaces in the status bar), time in the long format. A weekday outside 1
+    // to 7 gives no name.
+    QString stamp(const QVariant &dayOfWeek, const QVariant &date, const QVariant &time,
+                  const QString &beforeTime = QStringLiteral("  ")) const;
     QString position(int position, int count) const;  // "Record 3 of 12"
     QString pending(int count) const;                 // "Record 13"
 };

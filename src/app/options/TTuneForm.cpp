@@ -324,11 +324,6 @@ void TTuneForm::showPage(Page page)
                      [this, page] { TuneEffectsGroupBox->setCurrentIndex(page); });
 }
 
-TTuneForm::Page TTuneForm::currentPage() const
-{
-    return Page(TuneEffectsGroupBox->currentIndex());
-}
-
 void TTuneForm::FontButtonClick(Sample sample)
 {
     if (BalloonService *balloons = m_context.balloons())

@@ -38,7 +38,6 @@ public:
     TTuneForm(TMainForm &mainWindow, AppContext &context);
 
     void showPage(Page page);
-    Page currentPage() const;
     void FontButtonClick(Sample sample);
     void LanguageComboBoxChange();
     void SendResultRadioBoxClick();

@@ -250,7 +250,10 @@ void TMainForm::connectControls()
     connect(m_book, &BookController::recordSaved, this, [this] { updateSearchIndex(false); });
     connect(m_book, &BookController::recordDeleted, this, [this] { updateSearchIndex(true); });
     // Another book: its identifier in the index is looked up again.
-    connect(&m_context, &AppContext::currentBookChanged, this, [this] { m_searchBookId = 0; });
+    connect(&m_context, &AppContext::currentBookChanged, this, [this] {
+        m_searchBookId = 0;
+        m_searchIndexPath.clear();
+    });
     connect(ItemsGroupBox, &RoundedGroupBox::frameClicked, this,
             [this] { ErrorDisplay::guard("record list frame", [this] { ItemsGroupBoxClick(); }); });
 
@@ -373,9 +376,7 @@ bool TMainForm::restoreFromBackup(const QString &problem)
     const CurrentBook book = m_context.currentBook();
     if (book.placeholder)
         return false;
-    QString folder = nativePath(book.folder);
-    while (folder.endsWith(u'/'))
-        folder.chop(1);
+    const QString folder = book.nativeFolder();
     if (!QFileInfo::exists(folder + QStringLiteral("/BackUp/bf.db")))
         return false;
     const QString messages = QStringLiteral("Messages");

@@ -170,6 +170,9 @@ private:
     // The library's search index, kept current while it exists.
     std::unique_ptr<SearchIndex> m_searchIndex;
     int m_searchBookId = 0;
+    // Where the library's index would be, found once per book rather than
+    // from the settings at every save.
+    QString m_searchIndexPath;
     void updateSearchIndex(bool deleted);
 
     // Frames

@@ -124,10 +124,8 @@ void TMainForm::DocumentPropetiesButtonClick()
     const StatusTexts &status = m_texts.status;
     const auto stamp = [&status, table](const char *prefix) {
         const QString p = QString::fromLatin1(prefix);
-        const QString dayAndDate = status.stamp(table->fieldValue(p + QStringLiteral("DayOfWeek")),
-                                                table->fieldValue(p + QStringLiteral("Date")), QVariant());
-        return dayAndDate.trimmed() + u' '
-               + status.stamp(QVariant(), QVariant(), table->fieldValue(p + QStringLiteral("Time"))).trimmed();
+        return status.stamp(table->fieldValue(p + QStringLiteral("DayOfWeek")), table->fieldValue(p + QStringLiteral("Date")),
+                            table->fieldValue(p + QStringLiteral("Time")), QStringLiteral(" "));
     };
     panel->setValues({table->fieldValue(QStringLiteral("Caption")).toString(), stamp(""), stamp("Modified"),
                       QString::number(lines), QString::number(counts.words), QString::number(counts.characters),
@@ -187,22 +185,16 @@ void TMainForm::SearchLibraryClick()
 bool TMainForm::showRecord(qint64 recordKey, const QString &word)
 {
     Table *table = m_book->table();
-    if (!savePendingRecord())
+    if (!savePendingRecord() || !table->moveToKey(recordKey))
         return false;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        table->moveToRow(row);
-        if (table->recordKey() != recordKey)
-            continue;
-        table->edit();
-        if (!word.isEmpty()) {
-            QTextCursor found = m_editor->bodyEditor()->document()->find(word);
-            if (!found.isNull())
-                m_editor->bodyEditor()->setTextCursor(found);
-        }
-        m_editor->bodyEditor()->setFocus();
-        return true;
+    table->edit();
+    if (!word.isEmpty()) {
+        QTextCursor found = m_editor->bodyEditor()->document()->find(word);
+        if (!found.isNull())
+            m_editor->bodyEditor()->setTextCursor(found);
     }
-    return false;
+    m_editor->bodyEditor()->setFocus();
+    return true;
 }
 
 void TMainForm::updateSearchIndex(bool deleted)
@@ -213,7 +205,9 @@ void TMainForm::updateSearchIndex(bool deleted)
         if (book.placeholder)
             return;
         if (!m_searchIndex) {
-            const QString path = LibrarySearch::indexPath(m_context.folders());
+            if (m_searchIndexPath.isEmpty())
+                m_searchIndexPath = LibrarySearch::indexPath(m_context.folders());
+            const QString path = m_searchIndexPath;
             if (path.isEmpty() || !QFileInfo::exists(path))
                 return;
             m_searchIndex = std::make_unique<SearchIndex>(path);
