@@ -35,6 +35,7 @@
 #include "help/TSplashForm.h"
 #include "export/WordExporter.h"
 #include "settings/AppearancePass.h"
+#include "settings/Profile.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -336,6 +337,12 @@ int main(int argc, char **argv)
     bool ok = true;
     AppContext context(QCoreApplication::applicationDirPath());
     TMainForm form(context);
+    {
+        // The pictures show the windows themselves; the splash has its own.
+        Profile settings = context.settings();
+        settings.writeBool(QStringLiteral("Splash"), QStringLiteral("Show"), false);
+        settings.flush();
+    }
     writeSampleRecord(form);
     ok &= save(form, folder, QStringLiteral("main-window"));
     form.switchLanguage(QStringLiteral("German"));
