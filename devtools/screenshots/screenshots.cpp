@@ -32,18 +32,24 @@
 #include "export/TWordForm.h"
 #include "app/options/TTuneForm.h"
 #include "help/TAboutForm.h"
+#include "help/TFirstRunForm.h"
 #include "help/TSplashForm.h"
+#include "tour/GuidedTour.h"
+#include "tour/HelpMode.h"
+#include "tour/THelpTourButtonsForm.h"
 #include "export/WordExporter.h"
 #include "settings/AppearancePass.h"
 #include "settings/Profile.h"
 
 #include <QCheckBox>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPainter>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
 
@@ -134,6 +140,82 @@ bool saveWithBalloon(QWidget &window, Balloon *balloon, const QString &folder, c
     painter.drawPixmap(balloon->geometry().topLeft() - outer.topLeft(), balloon->grab());
     painter.end();
     return savePixmap(picture, folder, name);
+}
+
+// The windows that are open, as they stand on the screen: each top-level
+// window in the order given, then every balloon that is open.
+bool saveScene(TMainForm &form, const QList<QWidget *> &windows, const QString &folder, const QString &name)
+{
+    settle();
+    QList<QWidget *> shown;
+    for (QWidget *w : windows)
+        if (w && w->isVisible())
+            shown << w;
+    for (int slot = 0; slot <= BalloonService::BookmarkSlot; ++slot)
+        if (Balloon *b = form.context().balloons()->balloon(slot); b && b->isVisible())
+            shown << b;
+    QRect outer;
+    for (QWidget *w : std::as_const(shown))
+        outer = outer.united(w->geometry());
+    QPixmap picture(outer.size());
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    for (QWidget *w : std::as_const(shown))
+        painter.drawPixmap(w->geometry().topLeft() - outer.topLeft(), w->grab());
+    painter.end();
+    return savePixmap(picture, folder, name);
+}
+
+// The welcome window of a first run, and help mode: its welcome balloon and
+// four steps of the tour (the bookshelf, the create dialog being filled in,
+// the record being written, the organizer).
+bool saveHelpMode(TMainForm &form, const QString &folder, const QString &suffix)
+{
+    bool ok = true;
+    {
+        TFirstRunForm welcome(form.context(), &form);
+        welcome.setAttribute(Qt::WA_DeleteOnClose, false);
+        ok &= save(welcome, folder, QStringLiteral("first-run-welcome") + suffix);
+    }
+    form.helpMode().setTiming(TourTiming::fast());
+    form.HelpButtonClick();
+    GuidedTour *tour = form.helpMode().tour();
+    if (!tour)
+        return false;
+    const auto organizer = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("EditCollectionForm") && w->isVisible())
+                return w;
+        return static_cast<QWidget *>(nullptr);
+    };
+    const auto runTo = [&](int step) {
+        while (form.helpMode().tour() && tour->step() < step) {
+            tour->StartButtonClick();
+            for (int i = 0; i < 400 && (tour->typing() || !tour->controlWindow()->startButton()->isEnabled()); ++i) {
+                QCoreApplication::processEvents();
+                QThread::msleep(2);
+            }
+            settle();
+        }
+    };
+    LibraryWindows &windows = form.libraryWindows();
+    ok &= saveScene(form, {&form, tour->controlWindow()}, folder, QStringLiteral("help-mode-welcome") + suffix);
+    runTo(2);
+    ok &= saveScene(form, {&form, windows.browser(), tour->controlWindow()}, folder,
+                    QStringLiteral("tour-bookshelf") + suffix);
+    runTo(5);
+    ok &= saveScene(form, {&form, windows.browser(), windows.createDialog(), tour->controlWindow()}, folder,
+                    QStringLiteral("tour-create-dialog") + suffix);
+    runTo(13);
+    ok &= saveScene(form, {&form, tour->controlWindow()}, folder, QStringLiteral("tour-record") + suffix);
+    runTo(41);
+    ok &= saveScene(form, {&form, windows.browser(), organizer(), tour->controlWindow()}, folder,
+                    QStringLiteral("tour-organizer") + suffix);
+    tour->StopButtonClick();
+    for (int i = 0; i < 20 && form.helpMode().isOn(); ++i)
+        settle();
+    form.context().balloons()->close(BalloonService::EndOfHelpSlot);
+    return ok;
 }
 
 // A library of three collections: one long book name, and a shelf of
@@ -337,6 +419,7 @@ int main(int argc, char **argv)
     bool ok = true;
     AppContext context(QCoreApplication::applicationDirPath());
     TMainForm form(context);
+    context.flags().welcomeOnFirstRun = false;  // it has its own picture
     {
         // The pictures show the windows themselves; the splash has its own.
         Profile settings = context.settings();
@@ -405,6 +488,10 @@ int main(int argc, char **argv)
     ok &= saveCalculator(form, folder);
     ok &= saveOptions(form, folder, QString());
     ok &= saveSplashAndAbout(form, folder);
+    ok &= saveHelpMode(form, folder, QString());
+    form.switchLanguage(QStringLiteral("German"));
+    ok &= saveHelpMode(form, folder, QStringLiteral("-german"));
+    form.switchLanguage(QStringLiteral("English"));
     form.switchLanguage(QStringLiteral("German"));
     ok &= saveOptions(form, folder, QStringLiteral("-german"));
     form.switchLanguage(QStringLiteral("English"));

@@ -48,6 +48,14 @@ void DBEdit::setDataField(const QString &field)
     loadField();
 }
 
+void DBEdit::typeText(const QString &text)
+{
+    if (isReadOnly() || !beginEdit())
+        return;
+    setText(text);
+    m_dirty = true;
+}
+
 void DBEdit::keyPressEvent(QKeyEvent *event)
 {
     if (EditKeys::changesText(event) && !isReadOnly() && !beginEdit())

@@ -23,6 +23,9 @@ public:
     DataSource *dataSource() const;
     void setDataField(const QString &field);
     QString dataField() const { return m_field; }
+    // Shows the text as if the user had typed it: the table goes into
+    // editing and the text is written into the record when it is posted.
+    void typeText(const QString &text);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

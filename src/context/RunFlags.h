@@ -8,6 +8,9 @@ struct RunFlags
     // The user's first run: the data folder had no settings file and none was
     // moved in, so the skeleton was installed.
     bool firstStart = false;
+    // The welcome window greets a first run. Tools that render windows and
+    // tests of other windows turn it off.
+    bool welcomeOnFirstRun = true;
     // Help mode is on: commands that would change data show a notice.
     bool helpMode = false;
     // Book copying (backup, restore) runs: a new record gets no stamps.

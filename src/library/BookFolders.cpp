@@ -147,10 +147,10 @@ Created createNewBookFolder(const AppFolders &folders, const QString &collection
     return {Created::Status::TemplateFailed, {}};
 }
 
-bool deleteBookFolder(const AppFolders &folders, const QString &bookDir)
+namespace {
+
+bool deleteBookFolders(const AppFolders &folders, const QString &bookDir)
 {
-    if (!isBookFolder(bookDir))
-        return false;
     const QString book = withSeparator(bookDir);
     bool allGone = true;
     for (const QString &folder : {book + kBackUp, book + kDate, book}) {
@@ -163,6 +163,24 @@ bool deleteBookFolder(const AppFolders &folders, const QString &bookDir)
         }
     }
     return allGone;
+}
+
+} // namespace
+
+bool deleteBookFolder(const AppFolders &folders, const QString &bookDir)
+{
+    return isBookFolder(bookDir) && deleteBookFolders(folders, bookDir);
+}
+
+bool deleteHelpLibraryBookFolder(const AppFolders &folders, const QString &bookDir)
+{
+    // Only below the help library's folder, never the template itself.
+    static const QRegularExpression helpBook(
+        QStringLiteral("^\\\\Libraries\\\\Templates\\\\Sample\\\\[^\\\\]+\\\\[^\\\\]+\\\\?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString unified = QString(bookDir).replace(u'/', u'\\');
+    return DataPath::isInside(unified) && helpBook.match(unified).hasMatch() && !unified.contains(QStringLiteral(".."))
+           && deleteBookFolders(folders, unified);
 }
 
 bool moveBookFiles(const AppFolders &folders, const QString &oldBookDir, const QString &newBookPath)

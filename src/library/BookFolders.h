@@ -59,6 +59,10 @@ Created createNewBookFolder(const AppFolders &folders, const QString &collection
 // itself, then removes each of them, queuing those that cannot be removed
 // (a read-only file stays). True when all three are gone.
 bool deleteBookFolder(const AppFolders &folders, const QString &bookDir);
+// The same for a book of a collection the guided tour made in the help
+// library ("\Libraries\Templates\Sample\<collection>\<book>\"); any other
+// folder is refused (false).
+bool deleteHelpLibraryBookFolder(const AppFolders &folders, const QString &bookDir);
 
 // Moves the plain files of "BackUp", "Date" and the folder itself from the old
 // "BookDir" to the new book path and removes the emptied old folders (queued

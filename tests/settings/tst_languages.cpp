@@ -4,10 +4,14 @@
 // has to be caught here.
 
 #include "platform/IniFile.h"
+#include "help/HelpKeys.h"
+#include "platform/rtf/RtfReader.h"
 #include "settings/LanguageKeys.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QtTest>
 
@@ -47,6 +51,8 @@ private slots:
     void defaultLanguageIsShipped();
     void everyKeyIsTranslated_data();
     void everyKeyIsTranslated();
+    void everyLanguageHasItsHelp_data();
+    void everyLanguageHasItsHelp();
 };
 
 // The program falls back to English when no language is chosen; without it
@@ -81,6 +87,38 @@ void TestLanguages::everyKeyIsTranslated()
                                                           QLatin1String(entry.key), problem);
     }
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+}
+
+// Beside each language file: its help file with every key help mode and the
+// tour read, and its welcome document, readable by the program's own reader.
+void TestLanguages::everyLanguageHasItsHelp_data()
+{
+    everyKeyIsTranslated_data();
+}
+
+void TestLanguages::everyLanguageHasItsHelp()
+{
+    QFETCH(QString, path);
+    const QString stem = path.chopped(4);
+    QVERIFY2(QFileInfo(stem + QStringLiteral(".qhp")).isFile(), qPrintable(stem + QStringLiteral(".qhp is missing")));
+    const IniFile help(stem + QStringLiteral(".qhp"));
+    QStringList problems;
+    for (const QString &key : HelpKeys::all()) {
+        const QString value = help.readString(QStringLiteral("Help"), key, QString());
+        if (value.isEmpty())
+            problems << key + QStringLiteral(": missing or empty");
+        else if (value.contains(QChar::ReplacementCharacter))
+            problems << key + QStringLiteral(": not UTF-8");
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+
+    QFile welcome(stem + QStringLiteral(".rtf"));
+    QVERIFY2(welcome.open(QIODevice::ReadOnly), qPrintable(welcome.fileName() + QStringLiteral(" is missing")));
+    const QByteArray rtf = welcome.readAll();
+    QVERIFY(RtfReader::isRtf(rtf));
+    const QString text = RtfReader::toPlainText(rtf);
+    QVERIFY2(text.contains(QStringLiteral("Quillery")), qPrintable(text.left(200)));
+    QVERIFY(!text.contains(QChar::ReplacementCharacter));
 }
 
 QTEST_GUILESS_MAIN(TestLanguages)

@@ -13,8 +13,14 @@
 class TestWindow
 {
 public:
-    TestWindow() : m_context(std::make_unique<AppContext>(QCoreApplication::applicationDirPath())),
-                   m_form(std::make_unique<TMainForm>(*m_context)) {}
+    // A fresh home makes every window a first run; its welcome window is
+    // shown only where a test asks for it.
+    explicit TestWindow(bool welcome = false)
+        : m_context(std::make_unique<AppContext>(QCoreApplication::applicationDirPath())),
+          m_form(std::make_unique<TMainForm>(*m_context))
+    {
+        m_context->flags().welcomeOnFirstRun = welcome;
+    }
 
     TMainForm &form() const { return *m_form; }
     AppContext &context() const { return *m_context; }

@@ -49,7 +49,7 @@ QList<ButtonCommand> buttonCommands()
         {CommandId::ToggleEditorToolbar, nullptr, &E::EditorInstrumentsButtonClick},
         {CommandId::ChooseSkin, &W::SkinsButtonClick},
         {CommandId::Options, &W::OptionsButtonClick, nullptr, {}, true},
-        {CommandId::Help},
+        {CommandId::Help, &W::HelpButtonClick},
         {CommandId::About, &W::AboutButtonClick},
         {CommandId::FirstRecord, &W::DBNavFirstButtonClick, nullptr, altLetter(Qt::Key_F)},
         {CommandId::PriorRecord, &W::DBNavPriorButtonClick, nullptr, altLetter(Qt::Key_P)},

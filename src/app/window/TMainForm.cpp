@@ -3,6 +3,7 @@
 #include "bookshelf/LibraryWindows.h"
 #include "library/OrganizerCommit.h"
 #include "library/SearchIndex.h"
+#include "tour/HelpMode.h"
 #include "platform/NativePath.h"
 #include "library/BookBackup.h"
 #include "tools/BackupCommands.h"
@@ -81,6 +82,7 @@ TMainForm::TMainForm(AppContext &context, QWidget *parent) : QMainWindow(parent)
     m_context.setBookHost(this);
     m_library = new LibraryWindows(m_context, this);
     m_library->setOrganizerOpener([this](int tabCollection) { openOrganizer(tabCollection); });
+    m_helpMode = new HelpMode(m_context, *m_library, *this, this);
     m_backup = std::make_unique<BackupCommands>(m_context);
     m_calculator = std::make_unique<CalculatorLink>(m_context);
     createControls();
@@ -103,6 +105,8 @@ TMainForm::TMainForm(AppContext &context, QWidget *parent) : QMainWindow(parent)
     m_calculator->loadSettings();
     applyEditorLook();
     DeletionQueue::runStartupPass(folders);
+    // A run that ended inside help mode left the scratch book behind.
+    HelpMode::cleanUpAfterInterruptedRun(folders);
     if (m_context.flags().firstStart)
         nameFirstCollectionAndBook();
     // An organizer commit cut short by a crash is finished or undone before
@@ -120,6 +124,8 @@ TMainForm::TMainForm(AppContext &context, QWidget *parent) : QMainWindow(parent)
 
 TMainForm::~TMainForm()
 {
+    delete m_helpMode;
+    m_helpMode = nullptr;
     delete m_library;
     m_library = nullptr;
     m_context.setBookHost(nullptr);

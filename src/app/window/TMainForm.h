@@ -4,6 +4,7 @@
 #include "context/BookHost.h"
 #include "context/CommandId.h"
 #include "settings/MaskCounter.h"
+#include "tour/TourHost.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -21,6 +22,7 @@ class CalculatorLink;
 class BookController;
 class DBGrid;
 class EditorPane;
+class HelpMode;
 class LibraryWindows;
 class PictureButton;
 class PictureHoverTracker;
@@ -35,7 +37,7 @@ class Transition;
 // the book (BookController), the editor pane and the record list, and runs
 // the commands of the command table; other windows reach the book and the
 // commands through the application context, not through this class.
-class TMainForm : public QMainWindow, public BookHost
+class TMainForm : public QMainWindow, public BookHost, public TourHost
 {
     Q_OBJECT
 public:
@@ -104,6 +106,20 @@ public:
     // The organizer, opened from the bookshelf; modal.
     void openOrganizer(int tabCollection);
     LibraryWindows &libraryWindows() const { return *m_library; }
+    HelpMode &helpMode() const { return *m_helpMode; }
+    void HelpButtonClick();
+
+    // TourHost
+    QWidget *tourWindow() override { return this; }
+    bool editorFillsWindow() const override { return FullWindowEditorOn; }
+    void showTypedCaption(const QString &text) override;
+    void showTypedBody(const QString &text) override;
+    void loadBodyFromFile(const QString &path) override;
+    void addBookmarkAtCaretLine() override;
+    void applySkinFromSettings() override;
+    void reloadButtonPictures() override;
+    void setHelpButtonEnabled(bool enabled) override;
+    void repaintFrames() override;
 
     // The book, for the windows that open another one.
     bool savePendingRecord() override;
@@ -149,6 +165,9 @@ private:
     // Loads the 31 button pictures at their normal size; a missing picture
     // leaves its button blank.
     void loadButtonPictures();
+    // The editor's look, the frames and the button pictures after a skin
+    // was loaded.
+    void restyleForSkin();
     void applyAppearanceSettings();
     void attachAppearance();
     Transition *prepareNewRecordTransition();
@@ -165,6 +184,7 @@ private:
     EditorPane *m_editor = nullptr;
     BalloonService *m_balloons = nullptr;
     LibraryWindows *m_library = nullptr;
+    HelpMode *m_helpMode = nullptr;
     std::unique_ptr<BackupCommands> m_backup;
     std::unique_ptr<CalculatorLink> m_calculator;
     // The library's search index, kept current while it exists.

@@ -125,6 +125,17 @@ void TMainForm::SkinsButtonClick()
 {
     if (!AppearancePass::chooseSkin(this, m_context.folders()))
         return;
+    restyleForSkin();
+}
+
+void TMainForm::applySkinFromSettings()
+{
+    AppearancePass::loadSkin(m_context.folders());
+    restyleForSkin();
+}
+
+void TMainForm::restyleForSkin()
+{
     applyEditorLook();
     for (QWidget *box : {static_cast<QWidget *>(DBNavGroupBox), static_cast<QWidget *>(LeftSideGroupBox),
                          static_cast<QWidget *>(CaptionGroupBox), static_cast<QWidget *>(MiddleGroupBox),

@@ -17,10 +17,14 @@
 #include "tools/TCalendarForm.h"
 #include "platform/AppError.h"
 #include "platform/skin/ErrorDisplay.h"
+#include "platform/widgets/BalloonService.h"
 #include "platform/widgets/RoundedGroupBox.h"
 
 void TMainForm::LibraryButtonClick()
 {
+    // The first run's balloon at the help button goes as the user moves on.
+    if (m_context.flags().firstStart)
+        m_balloons->close(BalloonService::EndOfHelpSlot);
     m_library->LibraryButtonClick();
 }
 

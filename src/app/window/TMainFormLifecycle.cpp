@@ -8,7 +8,9 @@
 #include "context/AppContext.h"
 #include "platform/skin/ErrorDisplay.h"
 #include "help/ErrorOffer.h"
+#include "help/TFirstRunForm.h"
 #include "help/TSplashForm.h"
+#include "tour/HelpMode.h"
 #include "platform/AppError.h"
 #include "book/DBEdit.h"
 #include "book/DBRichEdit.h"
@@ -17,6 +19,7 @@
 
 #include <QCloseEvent>
 #include <QShowEvent>
+#include <QTimer>
 
 void TMainForm::showEvent(QShowEvent *event)
 {
@@ -55,14 +58,16 @@ void TMainForm::FormActivate()
         return;
     m_firstActivationDone = true;
     m_editor->bodyEditor()->setFocus();
-    // On a first start the welcome window opens here; it comes with the
-    // first-run greeting.
+    // The user's first run: the welcome window, once the activation that
+    // asked for it has finished.
+    if (m_context.flags().firstStart && m_context.flags().welcomeOnFirstRun)
+        QTimer::singleShot(0, this, [this] { TFirstRunForm::showWelcome(m_context, this); });
 }
 
 bool TMainForm::FormCloseQuery()
 {
     // Help mode asks before closing; outside it the window always closes.
-    return true;
+    return m_helpMode->confirmMainWindowClose();
 }
 
 bool TMainForm::FormClose()

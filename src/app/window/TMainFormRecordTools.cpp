@@ -202,7 +202,8 @@ void TMainForm::updateSearchIndex(bool deleted)
     // The index is a help, never a condition: a failure here is only logged.
     try {
         const CurrentBook &book = m_context.currentBook();
-        if (book.placeholder)
+        // The help library's scratch books are in no index.
+        if (book.placeholder || m_context.flags().helpMode)
             return;
         if (!m_searchIndex) {
             if (m_searchIndexPath.isEmpty())

@@ -4,7 +4,22 @@
 
 #include <QCoreApplication>
 
-BalloonService::BalloonService(QWidget *owner) : QObject(owner), m_owner(owner) {}
+BalloonService::BalloonService(QWidget *owner) : QObject(owner), m_owner(owner), m_closeTimer(new QTimer(this))
+{
+    m_closeTimer->setSingleShot(true);
+    connect(m_closeTimer, &QTimer::timeout, this, [this] { close(m_closeSlot); });
+}
+
+void BalloonService::closeLater(int slot, int ms)
+{
+    m_closeSlot = slot;
+    m_closeTimer->start(ms);
+}
+
+bool BalloonService::closingLater() const
+{
+    return m_closeTimer->isActive();
+}
 
 BalloonService::~BalloonService()
 {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <atomic>
 #include <map>
 
@@ -33,6 +34,11 @@ public:
     bool isOpen(int slot) const;
     Balloon *balloon(int slot) const;
 
+    // The owner's balloon timer: closes the slot once, ms from now. Starting
+    // it again replaces the earlier wait.
+    void closeLater(int slot, int ms);
+    bool closingLater() const;
+
     // Set while an open operation makes its window visible, so a closing
     // timer can wait for it to finish.
     bool isOpening() const { return m_opening.load(); }
@@ -41,4 +47,6 @@ private:
     QPointer<QWidget> m_owner;
     std::map<int, QPointer<Balloon>> m_slots;
     std::atomic<bool> m_opening{false};
+    QTimer *m_closeTimer = nullptr;
+    int m_closeSlot = -1;
 };

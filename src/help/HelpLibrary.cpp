@@ -1,0 +1,91 @@
+#include "help/HelpLibrary.h"
+
+#include "help/HelpFile.h"
+#include "help/HelpKeys.h"
+#include "library/BookFiles.h"
+#include "library/CatalogueKeys.h"
+#include "platform/NativePath.h"
+#include "settings/Profile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+
+#include <array>
+
+Q_LOGGING_CATEGORY(lcHelp, "quillery.help")
+
+namespace HelpLibrary {
+
+namespace K = CatalogueKeys;
+
+QString bookFolder(const AppFolders &folders)
+{
+    return folders.templatesFolder() + QStringLiteral("Sample\\");
+}
+
+int booksInCollection(int collection)
+{
+    static constexpr std::array<int, HelpKeys::CollectionCount> counts{15, 4, 9, 10, 11, 12, 13, 14, 15};
+    return collection >= 1 && collection <= HelpKeys::CollectionCount ? counts[collection - 1] : 0;
+}
+
+bool fillBookFolder(const AppFolders &folders)
+{
+    const QString source = nativePath(folders.templatesFolder());
+    const QString target = nativePath(bookFolder(folders));
+    QDir().mkpath(target);
+    const QStringList names = BookFiles::plainFiles(source);
+    if (names.isEmpty())
+        return false;
+    for (const QString &name : names)
+        if (!BookFiles::copyReplacing(source + u'/' + name, target + u'/' + name))
+            return false;
+    return true;
+}
+
+void writeCatalogue(const AppFolders &folders, const HelpFile &help)
+{
+    const QString folder = bookFolder(folders);
+    // Relative to the data folder, as every "BookDir" of a catalogue.
+    const QString relative = folder.mid(folders.data.size());
+    Profile catalogue(nativePath(folder + QStringLiteral("LibTune.ini")));
+    catalogue.writeInteger(K::collections(), K::count(), HelpKeys::CollectionCount);
+    catalogue.writeInteger(K::collections(), K::curCollectionNum(), 1);
+    catalogue.writeInteger(K::collections(), K::curBookNum(), 1);
+    catalogue.writeInteger(K::collections(), K::sortedCollections(), 0);
+    catalogue.writeInteger(K::collections(), K::sortedBooks(), 0);
+    for (int c = 1; c <= HelpKeys::CollectionCount; ++c) {
+        const QString section = K::collectionSection(c);
+        catalogue.writeString(section, K::name(), help.text(QStringLiteral("CollectionName%1").arg(c)));
+        const int books = booksInCollection(c);
+        catalogue.writeInteger(section, K::booksCount(), books);
+        for (int b = 1; b <= books; ++b) {
+            catalogue.writeString(section, K::bookName(b), help.text(QStringLiteral("BookName%1").arg(b)));
+            catalogue.writeString(section, K::bookDir(b), relative);
+        }
+    }
+    catalogue.flush();
+}
+
+bool emptyBookFolder(const AppFolders &folders)
+{
+    const QString folder = nativePath(bookFolder(folders));
+    bool all = true;
+    for (const QString &sub : {QString(), QStringLiteral("/Date"), QStringLiteral("/BackUp")}) {
+        const QDir dir(folder + sub);
+        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            QFile file(dir.filePath(name));
+            if (!file.remove()) {
+                // Held by another program: the folder is emptied again at
+                // the next start.
+                all = false;
+                qCWarning(lcHelp) << "a file of the help book could not be deleted:" << file.fileName()
+                                  << file.errorString();
+            }
+        }
+    }
+    return all;
+}
+
+} // namespace HelpLibrary

@@ -1,0 +1,289 @@
+#include "tour/HelpMode.h"
+
+#include "bookshelf/LibraryWindows.h"
+#include "bookshelf/TCollectionForm.h"
+#include "bookshelf/TCreateNewBooksOrCollectionForm.h"
+#include "context/AppContext.h"
+#include "context/BookHost.h"
+#include "help/ErrorOffer.h"
+#include "help/HelpFile.h"
+#include "help/HelpLibrary.h"
+#include "library/BookFolders.h"
+#include "library/DeletionQueue.h"
+#include "platform/AppError.h"
+#include "platform/NativePath.h"
+#include "platform/widgets/BalloonService.h"
+#include "settings/Messages.h"
+#include "settings/Profile.h"
+#include "tour/GuidedTour.h"
+#include "tour/TourHost.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLoggingCategory>
+#include <QScreen>
+#include <QWidget>
+
+Q_DECLARE_LOGGING_CATEGORY(lcHelp)
+
+namespace {
+
+const QString kProgramName = QStringLiteral("Quillery");
+
+// The help book folder relative to the data folder, as catalogues and the
+// deletion list name folders.
+QString helpFolderRelative(const AppFolders &folders)
+{
+    return HelpLibrary::bookFolder(folders).mid(folders.data.size());
+}
+
+void closeOrganizer()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("EditCollectionForm") && w->isVisible())
+            w->close();
+}
+
+// A collection folder of the help library: every book folder in it goes,
+// then the folder itself; what cannot go now is removed at the next start.
+void removeCollectionFolder(const AppFolders &folders, const QString &collectionDir)
+{
+    QString dir = collectionDir;
+    if (!dir.endsWith(u'\\'))
+        dir += u'\\';
+    const QDir native(nativePath(folders.data + dir));
+    for (const QString &book : native.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        BookFolders::deleteHelpLibraryBookFolder(folders, dir + book + u'\\');
+    DeletionQueue::removeOrQueue(folders, dir);
+}
+
+} // namespace
+
+HelpMode::HelpMode(AppContext &context, LibraryWindows &windows, TourHost &host, QObject *parent)
+    : QObject(parent), m_context(context), m_windows(windows), m_host(host)
+{
+    // A library window closed by the user in help mode asks for the end;
+    // it comes after that window's close has finished.
+    connect(&m_windows, &LibraryWindows::endHelpModeRequested, this, &HelpMode::end, Qt::QueuedConnection);
+}
+
+HelpMode::~HelpMode()
+{
+    delete m_tour.data();
+}
+
+GuidedTour *HelpMode::tour() const
+{
+    return m_tour.data();
+}
+
+bool HelpMode::isOn() const
+{
+    return m_context.flags().helpMode;
+}
+
+void HelpMode::HelpButtonClick()
+{
+    if (isOn())
+        return;
+    BookHost &book = *m_context.bookHost();
+    QWidget *main = m_host.tourWindow();
+    const AppFolders &folders = m_context.folders();
+    if (m_windows.browser())
+        m_windows.closeBrowser();
+    m_windows.forgetCreateDialog();
+    m_host.repaintFrames();
+    // What the user typed is saved before the book is put away.
+    if (!book.savePendingRecord())
+        return;
+    // The scratch book comes from the template; without it there is no
+    // help mode, and the user's book stays open.
+    if (!HelpLibrary::fillBookFolder(folders)) {
+        qCWarning(lcHelp) << "the help book could not be made from the template";
+        offerErrorReport(main, folders, OpenFailedReport);
+        return;
+    }
+
+    m_placement = main->isMaximized() ? main->normalGeometry() : main->geometry();
+    main->showNormal();
+    main->resize(WindowWidth, WindowHeight);
+    if (const QScreen *screen = main->screen())
+        main->move(screen->availableGeometry().center() - QPoint(WindowWidth / 2, WindowHeight / 2));
+
+    keepSettings();
+    RunFlags &flags = m_context.flags();
+    flags.helpMode = true;
+    flags.tourAction = false;
+    flags.lastCreatedCollectionDir.clear();
+
+    if (!book.CloseBook()) {
+        offerErrorReport(main, folders, CloseFailedReport);
+        endProgram();
+        return;
+    }
+    m_userBook = m_context.currentBook();
+    const HelpFile help(folders);
+    CurrentBook scratch;
+    scratch.ref = {1, 1};
+    scratch.folder = HelpLibrary::bookFolder(folders);
+    scratch.names = {help.text(QStringLiteral("CollectionName1")), help.text(QStringLiteral("BookName1"))};
+    m_context.setCurrentBook(scratch);
+    if (!book.OpenBook()) {
+        offerErrorReport(main, folders, OpenFailedReport);
+        // The user's book comes back rather than the program ending with
+        // no book open.
+        flags.helpMode = false;
+        m_context.setCurrentBook(m_userBook);
+        if (!book.OpenBook())
+            endProgram();
+        main->setGeometry(m_placement);
+        return;
+    }
+    book.showBookNames(scratch.names);
+    book.setBookEditingEnabled(true);
+    try {
+        HelpLibrary::writeCatalogue(folders, help);
+    } catch (const AppError &error) {
+        // The bookshelf then shows an empty help library; the tour goes on.
+        qCWarning(lcHelp) << "the help library's catalogue could not be written:" << error.message();
+    }
+
+    if (BalloonService *balloons = m_context.balloons()) {
+        balloons->close(BalloonService::EndOfHelpSlot);
+        const QPoint tip = main->frameGeometry().topLeft() + QPoint(10, 10);
+        balloons->open(BalloonService::GeneralSlot, help.text(QStringLiteral("WelcomeCaption")), 255, true, false, 250,
+                       tip.x(), tip.y(), help.text(QStringLiteral("WelcomeText")));
+    }
+    m_host.setHelpButtonEnabled(false);
+    m_tour = new GuidedTour(m_context, m_windows, m_host, m_timing, this);
+    connect(m_tour, &GuidedTour::endRequested, this, &HelpMode::end, Qt::QueuedConnection);
+    m_tour->show();
+}
+
+void HelpMode::end()
+{
+    if (!isOn() || m_ending)
+        return;
+    m_ending = true;
+    const AppFolders &folders = m_context.folders();
+    QWidget *main = m_host.tourWindow();
+    RunFlags &flags = m_context.flags();
+    flags.helpMode = false;
+    flags.tourAction = false;
+
+    if (m_windows.browser())
+        m_windows.closeBrowser();
+    m_windows.forgetCreateDialog();
+    closeOrganizer();
+    if (BalloonService *balloons = m_context.balloons())
+        for (int slot = 0; slot <= 6; ++slot)
+            balloons->close(slot);
+    m_host.repaintFrames();
+    if (BalloonService *balloons = m_context.balloons()) {
+        const QPoint tip = main->frameGeometry().topLeft() + QPoint(10, 10);
+        balloons->open(BalloonService::EndOfHelpSlot, kProgramName + u' ', 255, true, false, 250, tip.x(), tip.y(),
+                       HelpFile(folders).text(QStringLiteral("AfterHelpTourText")));
+        balloons->closeLater(BalloonService::EndOfHelpSlot, EndBalloonMs);
+    }
+    if (m_tour) {
+        m_tour->finish();
+        m_tour->deleteLater();
+        m_tour = nullptr;
+    }
+
+    BookHost &book = *m_context.bookHost();
+    if (!book.CloseBook()) {
+        HelpLibrary::emptyBookFolder(folders);
+        endProgram();
+        m_ending = false;
+        return;
+    }
+    // The list's order is read when the book opens.
+    restoreSettings();
+    m_context.setCurrentBook(m_userBook);
+    if (!book.OpenBook()) {
+        HelpLibrary::emptyBookFolder(folders);
+        endProgram();
+        m_ending = false;
+        return;
+    }
+    book.setBookEditingEnabled(!m_userBook.placeholder);
+    m_host.setHelpButtonEnabled(true);
+    HelpLibrary::emptyBookFolder(folders);
+    removeTourCollection();
+    main->setGeometry(m_placement);
+    book.showBookNames(m_userBook.names);
+    m_ending = false;
+}
+
+bool HelpMode::confirmMainWindowClose()
+{
+    if (!isOn() || m_context.flags().tourAction)
+        return true;
+    if (!Messages::ask(m_host.tourWindow(), m_context.folders(), QStringLiteral("HelpModeCloseForm")))
+        return false;
+    end();
+    return true;
+}
+
+void HelpMode::keepSettings()
+{
+    const Profile settings = m_context.settings();
+    m_keptSettings.clear();
+    for (const auto &[section, key] : {std::pair{QStringLiteral("Interface"), QStringLiteral("SortByCaption")}}) {
+        KeptSetting kept{section, key, settings.valueExists(section, key), settings.readString(section, key)};
+        m_keptSettings.append(kept);
+    }
+}
+
+void HelpMode::restoreSettings()
+{
+    Profile settings = m_context.settings();
+    for (const KeptSetting &kept : std::as_const(m_keptSettings)) {
+        if (kept.existed)
+            settings.writeString(kept.section, kept.key, kept.value);
+        else
+            settings.deleteKey(kept.section, kept.key);
+    }
+    try {
+        settings.flush();
+    } catch (const AppError &error) {
+        qCWarning(lcHelp) << "the settings the tour changed could not be put back:" << error.message();
+    }
+    m_keptSettings.clear();
+}
+
+void HelpMode::removeTourCollection()
+{
+    const AppFolders &folders = m_context.folders();
+    QString dir = m_context.flags().lastCreatedCollectionDir;
+    m_context.flags().lastCreatedCollectionDir.clear();
+    // Only a folder of the help library: a collection the user made before
+    // help mode started is the user's own.
+    if (dir.isEmpty() || !dir.startsWith(helpFolderRelative(folders), Qt::CaseInsensitive))
+        return;
+    removeCollectionFolder(folders, dir);
+}
+
+void HelpMode::cleanUpAfterInterruptedRun(const AppFolders &folders)
+{
+    const QDir help(nativePath(HelpLibrary::bookFolder(folders)));
+    if (!help.exists())
+        return;
+    HelpLibrary::emptyBookFolder(folders);
+    const QString relative = helpFolderRelative(folders);
+    for (const QString &sub : help.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        // The scratch book's own subfolders stay; anything else is a
+        // collection the tour created.
+        if (sub.compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0
+            || sub.compare(QLatin1String("BackUp"), Qt::CaseInsensitive) == 0)
+            continue;
+        removeCollectionFolder(folders, relative + sub + u'\\');
+    }
+}
+
+void HelpMode::endProgram()
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+}
