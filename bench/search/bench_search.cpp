@@ -71,7 +71,8 @@ int main(int argc, char **argv)
     const QString book1 = dir.filePath("book1.db");
     t.restart();
     for (int r = 0; r < 200; ++r) {
-        index.indexRecord(1, r + 1, QStringLiteral("changed %1").arg(r), QStringLiteral("new words about lentil soup"));
+        index.indexRecord(1, r + 1, QStringLiteral("changed %1").arg(r), QStringLiteral("new words about lentil soup"),
+                          QStringLiteral("12.12.2026"));
         index.bookFileChanged(1, book1);
     }
     print("index_update_per_post_ms", msSince(t) / 200.0, "ms");

@@ -1,5 +1,7 @@
 #include "bookshelf/TSearchForm.h"
 
+#include "bookshelf/SnippetDelegate.h"
+
 #include "bookshelf/BookOpening.h"
 #include "context/AppContext.h"
 #include "context/BookHost.h"
@@ -17,7 +19,7 @@
 
 namespace {
 
-enum Column { BookColumn, CaptionColumn, FoundColumn };
+enum Column { BookColumn, CaptionColumn, CreatedColumn, FoundColumn };
 constexpr int kLimit = 200;
 
 } // namespace
@@ -40,13 +42,18 @@ TSearchForm::TSearchForm(AppContext &context, QWidget *parent)
     ResultsTree->setObjectName(QStringLiteral("ResultsTree"));
     ResultsTree->setRootIsDecorated(false);
     ResultsTree->setUniformRowHeights(true);
-    ResultsTree->setHeaderLabels({caption("SearchColumnBook"), caption("SearchColumnCaption"), caption("SearchColumnFound")});
+    ResultsTree->setHeaderLabels({caption("SearchColumnBook"), caption("SearchColumnCaption"),
+                                  caption("SearchColumnCreated"), caption("SearchColumnFound")});
+    ResultsTree->setItemDelegateForColumn(FoundColumn, new SnippetDelegate(ResultsTree));
+    ResultsTree->setColumnWidth(BookColumn, 130);
+    ResultsTree->setColumnWidth(CaptionColumn, 170);
+    ResultsTree->setColumnWidth(CreatedColumn, 90);
     ResultsTree->header()->setStretchLastSection(true);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(SearchEdit);
     layout->addWidget(ResultsTree, 1);
     layout->addWidget(StatusLabel);
-    resize(640, 420);
+    resize(760, 460);
     AppearancePass::applyOpacity(WindowOpacity::fromSettings(context.folders().settingsFile()), {this});
 
     m_books = LibrarySearch::books(context.folders());
@@ -104,7 +111,7 @@ void TSearchForm::SearchEditChange()
         for (const LibrarySearch::Book &book : m_books)
             if (book.id == hit.book)
                 bookName = book.name;
-        auto *item = new QTreeWidgetItem(ResultsTree, {bookName, hit.caption, hit.snippet});
+        auto *item = new QTreeWidgetItem(ResultsTree, {bookName, hit.caption, hit.created, hit.snippet});
         item->setData(BookColumn, Qt::UserRole, hit.book);
         item->setData(CaptionColumn, Qt::UserRole, hit.inc);
     }

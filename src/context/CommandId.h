@@ -10,6 +10,8 @@ enum class CommandId {
     FirstRecord, PriorRecord, NewRecord, DeleteRecord, SaveRecord, CancelRecord, NextRecord, LastRecord,
     ToggleBookmarkStrip, NewBookmark, DeleteBookmark, DeleteAllBookmarks, Calendar, Calculator,
     SortByCaption, SortByDate, DocumentProperties, CopyRecord, PasteRecord, FullWindowEditor, ExportToWord,
+    // Search every book of the library.
+    SearchLibrary,
 
     // Editor toolbar: each acts on the body editor.
     ToolbarCopy, ToolbarPaste, ToolbarCut, ToolbarDelete, ToolbarSelectAll, ToolbarUndo,
@@ -25,8 +27,6 @@ enum class CommandId {
     FontKey, ClearFormatKey,
     // Find the next match, or open the find dialog.
     FindNextKey,
-    // Search every book of the library.
-    SearchLibrary,
 
     Count
 };

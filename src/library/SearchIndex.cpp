@@ -21,6 +21,25 @@ qint64 rowOf(int book, qint64 inc)
     return (qint64(book) << 32) | (inc & 0xFFFFFFFF);
 }
 
+const QString kInsertRecord =
+    QStringLiteral("INSERT INTO Records (rowid, caption, body, book, inc, created) VALUES (?, ?, ?, ?, ?, ?)");
+
+// A book file opened for reading only, closed whichever way the reading ends.
+struct ReadOnlyBook
+{
+    sqlite3 *handle = nullptr;
+    explicit ReadOnlyBook(const QString &file)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(handle);
+            handle = nullptr;
+        }
+    }
+    ~ReadOnlyBook() { sqlite3_close(handle); }
+    ReadOnlyBook(const ReadOnlyBook &) = delete;
+    ReadOnlyBook &operator=(const ReadOnlyBook &) = delete;
+};
+
 QString stampOf(const QString &file)
 {
     const QFileInfo info(file);
@@ -49,9 +68,9 @@ bool SearchIndex::create()
         m_db = std::make_unique<SqliteConnection>();
         m_db->openExisting(m_path);
         m_db->exec("CREATE VIRTUAL TABLE Records USING fts5(caption, body, book UNINDEXED, inc UNINDEXED, "
-                   "tokenize = 'unicode61 remove_diacritics 0');"
-                   "CREATE TABLE Books (book INTEGER PRIMARY KEY, stamp TEXT);"
-                   "PRAGMA user_version = 2;");
+                   "created UNINDEXED, tokenize = 'unicode61 remove_diacritics 0');"
+                   "CREATE TABLE Books (book INTEGER PRIMARY KEY, stamp TEXT);");
+        m_db->exec(QStringLiteral("PRAGMA user_version = %1;").arg(Version).toUtf8().constData());
         return true;
     } catch (const AppError &error) {
         qCWarning(lcLibrary) << "the search index cannot be made:" << error.message();
@@ -78,18 +97,19 @@ bool SearchIndex::open()
     return create();
 }
 
-void SearchIndex::indexRecord(int book, qint64 inc, const QString &caption, const QString &plainText)
+void SearchIndex::indexRecord(int book, qint64 inc, const QString &caption, const QString &plainText,
+                              const QString &created)
 {
     if (!m_db)
         return;
     removeRecord(book, inc);
-    SqliteStatement insert(m_db->handle(),
-                           QStringLiteral("INSERT INTO Records (rowid, caption, body, book, inc) VALUES (?, ?, ?, ?, ?)"));
+    SqliteStatement insert(m_db->handle(), kInsertRecord);
     insert.bindInt(1, rowOf(book, inc));
     insert.bind(2, caption);
     insert.bind(3, plainText);
     insert.bindInt(4, book);
     insert.bindInt(5, inc);
+    insert.bind(6, created);
     insert.step();
 }
 
@@ -153,16 +173,13 @@ bool SearchIndex::refreshBook(int book, const QString &bookFile)
     }
     try {
         // The book is only read, through a connection of its own.
-        sqlite3 *raw = nullptr;
-        if (sqlite3_open_v2(QFile::encodeName(bookFile).constData(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            sqlite3_close(raw);
+        const ReadOnlyBook source(bookFile);
+        if (!source.handle)
             return false;
-        }
         m_db->exec("BEGIN");
         removeBook(book);
-        SqliteStatement read(raw, QStringLiteral("SELECT Inc, Caption, PlainText FROM Records"));
-        SqliteStatement insert(m_db->handle(),
-                               QStringLiteral("INSERT INTO Records (rowid, caption, body, book, inc) VALUES (?, ?, ?, ?, ?)"));
+        SqliteStatement read(source.handle, QStringLiteral("SELECT Inc, Caption, PlainText, Date FROM Records"));
+        SqliteStatement insert(m_db->handle(), kInsertRecord);
         while (read.step()) {
             insert.reset();
             insert.bindInt(1, rowOf(book, read.intValue(0)));
@@ -170,6 +187,7 @@ bool SearchIndex::refreshBook(int book, const QString &bookFile)
             insert.bind(3, read.textValue(2));
             insert.bindInt(4, book);
             insert.bindInt(5, read.intValue(0));
+            insert.bind(6, read.textValue(3));
             insert.step();
         }
         SqliteStatement remember(m_db->handle(), QStringLiteral("INSERT INTO Books (book, stamp) VALUES (?, ?)"));
@@ -177,7 +195,6 @@ bool SearchIndex::refreshBook(int book, const QString &bookFile)
         remember.bind(2, stamp);
         remember.step();
         m_db->exec("COMMIT");
-        sqlite3_close(raw);
         return true;
     } catch (const AppError &error) {
         m_db->rollbackQuietly();
@@ -232,12 +249,13 @@ QList<SearchIndex::Hit> SearchIndex::search(const QString &query, int limit) con
         return hits;
     try {
         SqliteStatement find(m_db->handle(),
-                             QStringLiteral("SELECT book, inc, caption, snippet(Records, -1, '[', ']', '…', 12) "
+                             QStringLiteral("SELECT book, inc, caption, created, snippet(Records, -1, char(57344), char(57345), '…', 12) "
                                             "FROM Records WHERE Records MATCH ? ORDER BY rank LIMIT ?"));
         find.bind(1, expression);
         find.bindInt(2, limit);
         while (find.step())
-            hits.append({int(find.intValue(0)), find.intValue(1), find.textValue(2), find.textValue(3)});
+            hits.append({int(find.intValue(0)), find.intValue(1), find.textValue(2), find.textValue(3),
+                         find.textValue(4)});
     } catch (const AppError &error) {
         qCWarning(lcLibrary) << "the search could not run:" << error.message();
     }

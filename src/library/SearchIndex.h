@@ -15,14 +15,19 @@ class SqliteConnection;
 class SearchIndex
 {
 public:
-    static constexpr int Version = 2;
+    static constexpr int Version = 3;
+    static constexpr char16_t MatchStart = 0xE000;
+    static constexpr char16_t MatchEnd = 0xE001;
 
     struct Hit
     {
         int book = 0;
         qint64 inc = 0;
         QString caption;
-        QString snippet;  // the matched words between "[" and "]"
+        QString created;  // the record's creation date as the book stores it
+        // The text round the match, each matched word between MatchStart
+        // and MatchEnd (characters no record text uses).
+        QString snippet;
     };
 
     explicit SearchIndex(QString path);
@@ -32,7 +37,8 @@ public:
     // another version. False only when no index can be had at all.
     bool open();
 
-    void indexRecord(int book, qint64 inc, const QString &caption, const QString &plainText);
+    void indexRecord(int book, qint64 inc, const QString &caption, const QString &plainText,
+                     const QString &created);
     void removeRecord(int book, qint64 inc);
     void removeBook(int book);
 

@@ -7,7 +7,10 @@
 #include "book/Table.h"
 #include "bookshelf/BookOpening.h"
 #include "bookshelf/LibraryCreation.h"
+#include "bookshelf/SnippetDelegate.h"
 #include "bookshelf/TSearchForm.h"
+#include "library/SearchIndex.h"
+#include "platform/widgets/PictureButton.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -80,9 +83,18 @@ private Q_SLOTS:
         QCOMPARE(rows(*search, "\"lentil soup\""), QStringList{"My first book/Recipes"});
         QCOMPARE(rows(*search, "толст"), QStringList{"Travel/Книги"});
 
-        // A record saved now is found at once.
+        // A record saved now is found at once, with its creation date and
+        // the matched word marked in the snippet.
         addRecord("Zoo", "The zebra stripes");
         QCOMPARE(rows(*search, "zebra"), QStringList{"Travel/Zoo"});
+        QTreeWidgetItem *zoo = search->results()->topLevelItem(0);
+        QCOMPARE(zoo->text(2), form().book().table()->fieldValue("Date").toString());
+        QVERIFY(!zoo->text(2).isEmpty());
+        QVERIFY(zoo->text(3).contains(QChar(SearchIndex::MatchStart) + QStringLiteral("zebra")));
+        QCOMPARE(SnippetDelegate::toHtml(QStringLiteral("a <b> ") + QChar(SearchIndex::MatchStart) + "zebra"
+                                             + QChar(SearchIndex::MatchEnd),
+                                         "#ff0"),
+                 QStringLiteral("a &lt;b&gt; <b style=\"background-color:#ff0\">zebra</b>"));
 
         // Enter on the result in the other book opens it at the record,
         // the word selected.
@@ -94,9 +106,16 @@ private Q_SLOTS:
         search->close();
     }
 
-    void worksFromItsKey()
+    void worksFromItsKeyAndButton()
     {
         runCommand(form(), CommandId::SearchLibrary);
+        QTRY_VERIFY(form().findChild<TSearchForm *>());
+        form().findChild<TSearchForm *>()->close();
+        QTRY_VERIFY(!form().findChild<TSearchForm *>());
+        auto *button = form().button(CommandId::SearchLibrary);
+        QVERIFY(button && button->isVisible());
+        QVERIFY(button->toolTip().contains(QStringLiteral("Ctrl+Shift+F")));
+        button->click();
         QTRY_VERIFY(form().findChild<TSearchForm *>());
     }
 };

@@ -14,6 +14,8 @@ foreach(path
     lib/quillery/Setup/Tune.ini
     lib/quillery/Languages/English.lng
     lib/quillery/Languages/German.lng
+    lib/quillery/Languages/English.qhp
+    lib/quillery/Languages/English.rtf
     lib/quillery/Images/Logo.jpg
     lib/quillery/Images/Books/book.jpg
     lib/quillery/Skins/BlueMorph.skn
@@ -70,7 +72,7 @@ if(NOT EXISTS ${log})
   message(FATAL_ERROR "the installed program wrote no log")
 endif()
 file(READ ${log} text)
-foreach(expected "button pictures found: 31 of 31" "language file:.*English.lng" "skin loaded")
+foreach(expected "button pictures found: 32 of 32" "language file:.*English.lng" "skin loaded")
   if(NOT text MATCHES "${expected}")
     message(FATAL_ERROR "the installed program's log lacks \"${expected}\":\n${text}")
   endif()

@@ -83,9 +83,10 @@ private Q_SLOTS:
         QCOMPARE(captions(index.search("\"soup lentil\"", 50)), QStringList());
         QCOMPARE(captions(index.search("толст", 50)), QStringList{"2:Книги"});
         QCOMPARE(captions(index.search("ТОЛСТОГО ЛЕТ", 50)), QStringList{"2:Книги"});
-        QVERIFY(index.search("tomatoes", 50).first().snippet.contains("[tomatoes]"));
+        QVERIFY(index.search("tomatoes", 50).first().snippet.contains(QChar(SearchIndex::MatchStart) + QStringLiteral("tomatoes")
+                                                                       + QChar(SearchIndex::MatchEnd)));
 
-        index.indexRecord(2, 99, "Garden shed", "paint it green");
+        index.indexRecord(2, 99, "Garden shed", "paint it green", "12.12.2026");
         QCOMPARE(captions(index.search("garden", 50)).size(), 3);
         index.removeRecord(2, 99);
         QCOMPARE(captions(index.search("garden", 50)).size(), 2);

@@ -16,9 +16,10 @@ struct MainButton
     const char *name;
     const char *picture;  // file name in the icon folders
 
-    // Buttons 0 to 23 are large (32 px, 48 px under the mouse); the rest
-    // are small (24 px, 32 px under the mouse).
-    bool isLarge() const { return tag <= 23; }
+    // Buttons 0 to 23 and the library search (31, in the top row) are large
+    // (32 px, 48 px under the mouse); the rest are small (24 px, 32 px under
+    // the mouse).
+    bool isLarge() const { return tag <= 23 || tag == 31; }
     int normalSize() const { return isLarge() ? 32 : 24; }
     int enlargedSize() const { return isLarge() ? 48 : 32; }
     // The area the picture is centred in.
@@ -26,7 +27,7 @@ struct MainButton
     int areaHeight() const { return isLarge() ? 48 : 32; }
 };
 
-inline constexpr std::array<MainButton, 31> kMainButtons = {{
+inline constexpr std::array<MainButton, 32> kMainButtons = {{
     {0, CommandId::OpenLibrary, "LibraryButton", "Library.png"},
     {1, CommandId::Find, "FindButton", "Find.png"},
     {2, CommandId::Replace, "ReplaceButton", "Replace.png"},
@@ -58,6 +59,7 @@ inline constexpr std::array<MainButton, 31> kMainButtons = {{
     {28, CommandId::PasteRecord, "PasteRecordButton", "Paste.png"},
     {29, CommandId::FullWindowEditor, "FullWindowEditorButton", "FullWindowEditor.png"},
     {30, CommandId::ExportToWord, "WordButton", "Word.png"},
+    {31, CommandId::SearchLibrary, "SearchLibraryButton", "SearchLibrary.png"},
 }};
 
 // The button that runs a command; null for a command without one.

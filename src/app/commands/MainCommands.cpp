@@ -72,6 +72,8 @@ QList<ButtonCommand> buttonCommands()
         {CommandId::PasteRecord, &W::PasteRecordButtonClick},
         {CommandId::FullWindowEditor, &W::FullWindowEditorButtonClick},
         {CommandId::ExportToWord, &W::WordButtonClick, nullptr, {}, true},
+        // It changes nothing, so it works in help mode too.
+        {CommandId::SearchLibrary, &W::SearchLibraryClick, nullptr, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)}},
     };
 }
 
@@ -115,10 +117,6 @@ void define(CommandTable &commands, TMainForm &window)
     // Ctrl+F is the font command, so Find has the other common key.
     commands.add({CommandId::FindNextKey, QStringLiteral("FindNextKey"), QString(), {QKeySequence(Qt::Key_F3)}, true},
                  [&editor] { editor.FindNextKeyPress(); });
-    // It changes nothing, so it works in help mode too.
-    commands.add({CommandId::SearchLibrary, QStringLiteral("SearchLibrary"), QString(),
-                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F)}},
-                 [&window] { window.SearchLibraryClick(); });
 }
 
 QList<CommandId> windowKeyCommands()

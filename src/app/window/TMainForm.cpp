@@ -184,7 +184,7 @@ void TMainForm::createControls()
     // Top row: the command buttons, at the right.
     CaptionGroupBox = frame("CaptionGroupBox", MainGroupBox);
     auto *captionLayout = tightLayout(new QHBoxLayout(CaptionGroupBox), 0);
-    addButtons(captionLayout, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    addButtons(captionLayout, {0, 31, 1, 2, 3, 4, 5, 6, 7, 8, 9});
     auto *topRow = tightLayout(new QHBoxLayout);
     topRow->addStretch(1);
     topRow->addWidget(CaptionGroupBox);

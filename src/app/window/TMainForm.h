@@ -213,7 +213,7 @@ private:
     QLabel *ModifiedStatusPanel = nullptr;
     QLabel *RecCountStatusPanel = nullptr;
 
-    std::array<PictureButton *, 31> m_buttons{};
+    std::array<PictureButton *, 32> m_buttons{};
     // The record copied last, as stored: kept for the whole run, whichever
     // book is open.
     struct StoredRecord

@@ -234,7 +234,8 @@ void TMainForm::updateSearchIndex(bool deleted)
             return;
         }
         m_searchIndex->indexRecord(m_searchBookId, table->recordKey(), table->fieldValue(QStringLiteral("Caption")).toString(),
-                                   table->fieldValue(QStringLiteral("PlainText")).toString());
+                                   table->fieldValue(QStringLiteral("PlainText")).toString(),
+                                   table->fieldValue(QStringLiteral("Date")).toString());
         m_searchIndex->bookFileChanged(m_searchBookId, file);
     } catch (const std::exception &error) {
         qCWarning(lcBook) << "the search index was not brought up to date:" << error.what();
