@@ -1,6 +1,7 @@
 #include "bookshelf/TSearchForm.h"
 
 #include "bookshelf/SnippetDelegate.h"
+#include "settings/Messages.h"
 
 #include "bookshelf/BookOpening.h"
 #include "context/AppContext.h"
@@ -124,6 +125,12 @@ bool TSearchForm::openResult(int row)
     QTreeWidgetItem *item = ResultsTree->topLevelItem(row);
     if (!item)
         return false;
+    // Help mode shows its scratch book; leaving it for a book of the
+    // user's would let the tour write there.
+    if (m_context.flags().helpMode) {
+        Messages::helpModeNotice(this, m_context.folders());
+        return false;
+    }
     const int id = item->data(BookColumn, Qt::UserRole).toInt();
     const qint64 inc = item->data(CaptionColumn, Qt::UserRole).toLongLong();
     for (const LibrarySearch::Book &book : m_books) {

@@ -56,7 +56,8 @@ bool SearchIndex::create()
 {
     m_db.reset();
     QFile::remove(m_path);
-    QFile::remove(m_path + QStringLiteral("-journal"));
+    for (const char *suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(m_path + QLatin1String(suffix));
     try {
         sqlite3 *raw = nullptr;
         if (sqlite3_open_v2(QFile::encodeName(m_path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
@@ -71,6 +72,7 @@ bool SearchIndex::create()
                    "created UNINDEXED, tokenize = 'unicode61 remove_diacritics 0');"
                    "CREATE TABLE Books (book INTEGER PRIMARY KEY, stamp TEXT);");
         m_db->exec(QStringLiteral("PRAGMA user_version = %1;").arg(Version).toUtf8().constData());
+        tune();
         return true;
     } catch (const AppError &error) {
         qCWarning(lcLibrary) << "the search index cannot be made:" << error.message();
@@ -88,6 +90,7 @@ bool SearchIndex::open()
             // A damaged file fails here; an older one has another version.
             if (m_db->queryInt("PRAGMA user_version") == Version && m_db->queryInt("SELECT count(*) FROM Books") >= 0) {
                 m_db->exec("SELECT count(*) FROM Records");
+                tune();
                 return true;
             }
         } catch (const AppError &error) {
@@ -111,6 +114,27 @@ void SearchIndex::indexRecord(int book, qint64 inc, const QString &caption, cons
     insert.bindInt(5, inc);
     insert.bind(6, created);
     insert.step();
+}
+
+void SearchIndex::tune()
+{
+    m_db->exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
+}
+
+void SearchIndex::recordSaved(int book, qint64 inc, const QString &caption, const QString &plainText,
+                              const QString &created, const QString &bookFile)
+{
+    if (!m_db)
+        return;
+    try {
+        m_db->exec("BEGIN");
+        indexRecord(book, inc, caption, plainText, created);
+        bookFileChanged(book, bookFile);
+        m_db->exec("COMMIT");
+    } catch (...) {
+        m_db->rollbackQuietly();
+        throw;
+    }
 }
 
 void SearchIndex::removeRecord(int book, qint64 inc)

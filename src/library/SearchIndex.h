@@ -40,6 +40,10 @@ public:
     void indexRecord(int book, qint64 inc, const QString &caption, const QString &plainText,
                      const QString &created);
     void removeRecord(int book, qint64 inc);
+    // A record the program saved: it and the book file's new stamp in one
+    // transaction, so a crash leaves either both or neither.
+    void recordSaved(int book, qint64 inc, const QString &caption, const QString &plainText, const QString &created,
+                     const QString &bookFile);
     void removeBook(int book);
 
     // Books the library no longer has (deleted, or moved under a new
@@ -65,6 +69,9 @@ public:
 
 private:
     bool create();
+    // A write-ahead log, synced at checkpoints: a save costs no sync of its
+    // own, and a crash at any moment leaves the last committed index.
+    void tune();
 
     QString m_path;
     std::unique_ptr<SqliteConnection> m_db;

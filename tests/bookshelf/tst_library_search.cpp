@@ -9,6 +9,9 @@
 #include "bookshelf/LibraryCreation.h"
 #include "bookshelf/SnippetDelegate.h"
 #include "bookshelf/TSearchForm.h"
+#include "library/LibraryLocation.h"
+#include "library/OrganizerCommit.h"
+#include "organizer/OrganizerEdits.h"
 #include "library/SearchIndex.h"
 #include "platform/widgets/PictureButton.h"
 
@@ -103,6 +106,44 @@ private Q_SLOTS:
         QCOMPARE(context().currentBook().names.book, QStringLiteral("My first book"));
         QCOMPARE(form().book().table()->fieldValue("Caption").toString(), QStringLiteral("Garden plans"));
         QCOMPARE(form().editor().bodyEditor()->textCursor().selectedText(), QStringLiteral("tomatoes"));
+        search->close();
+    }
+
+    // Books moved by the organizer keep their place in the index: the next
+    // search finds them under their new collection and opens them there.
+    void organizerMoveKeepsTheIndexRight()
+    {
+        const std::optional<int> archive = LibraryCreation::createCollection(context(), "Archive");
+        QVERIFY(archive);
+        const LibraryCreation::NewBook travel = LibraryCreation::createBook(context(), 1, "Travel");
+        QVERIFY(travel.ok());
+        QVERIFY(BookOpening::openBook(context(), travel.ref));
+        addRecord("Trip", "Pack the garden chairs");
+        QVERIFY(BookOpening::openBook(context(), {1, 1}));
+        {
+            TSearchForm search(context(), &form());
+            QTRY_VERIFY(!search.indexing());
+            QCOMPARE(rows(search, "chairs"), QStringList{"Travel/Trip"});
+        }
+
+        OrganizerEdits edits(context().folders(), LibraryLocation::libraryFolder(context().folders()),
+                             context().folderCounters());
+        QVERIFY(edits.start());
+        int number = -1;
+        for (const BookItem &b : edits.books(1))
+            if (b.name == "Travel")
+                number = b.number;
+        edits.moveBooks(1, *archive, {number});
+        OrganizerCommit commit(context().folders(), LibraryLocation::libraryFolder(context().folders()));
+        QCOMPARE(commit.run(edits.work()), OrganizerCommit::Result::Done);
+        edits.committed();
+
+        auto *search = new TSearchForm(context(), &form());
+        QTRY_VERIFY(!search->indexing());
+        QCOMPARE(rows(*search, "chairs"), QStringList{"Travel/Trip"});
+        QVERIFY(search->openResult(0));
+        QCOMPARE(context().currentBook().names.collection, QStringLiteral("Archive"));
+        QCOMPARE(form().book().table()->fieldValue("Caption").toString(), QStringLiteral("Trip"));
         search->close();
     }
 

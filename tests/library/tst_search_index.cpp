@@ -1,8 +1,12 @@
 #include "book/BookSchema.h"
 #include "library/SearchIndex.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sqlite3.h>
@@ -83,6 +87,10 @@ private Q_SLOTS:
         QCOMPARE(captions(index.search("\"soup lentil\"", 50)), QStringList());
         QCOMPARE(captions(index.search("толст", 50)), QStringList{"2:Книги"});
         QCOMPARE(captions(index.search("ТОЛСТОГО ЛЕТ", 50)), QStringList{"2:Книги"});
+        index.indexRecord(2, 98, "Café", "Crème brûlée at the café", "12.12.2026");
+        QCOMPARE(captions(index.search("CRÈME", 50)), QStringList{"2:Café"});
+        QCOMPARE(captions(index.search("brû", 50)), QStringList{"2:Café"});
+        index.removeRecord(2, 98);
         QVERIFY(index.search("tomatoes", 50).first().snippet.contains(QChar(SearchIndex::MatchStart) + QStringLiteral("tomatoes")
                                                                        + QChar(SearchIndex::MatchEnd)));
 
@@ -96,6 +104,55 @@ private Q_SLOTS:
         writeBook(path("one.db"), {{"Only this", "nothing about gardens"}});
         QVERIFY(index.refreshBook(1, path("one.db")));
         QCOMPARE(captions(index.search("garden", 50)), QStringList({"1:Only this", "2:Trip"}));
+    }
+
+    // A process killed while it writes the index: the book is untouched,
+    // and the index opens with every save it reported, whole.
+    void killedDuringAnUpdate_data()
+    {
+        QTest::addColumn<int>("saves");
+        QTest::newRow("first save") << 1;
+        QTest::newRow("after many") << 300;
+    }
+
+    void killedDuringAnUpdate()
+    {
+        QFETCH(int, saves);
+        const QString book = path("killed-book.db");
+        const QString file = path(QStringLiteral("Killed%1.idx").arg(saves));
+        writeBook(book, {{"Book note", "stays as it is"}});
+        const auto hashOf = [](const QString &name) {
+            QFile f(name);
+            return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                               : QByteArray();
+        };
+        const QByteArray before = hashOf(book);
+        QProcess child;
+        child.setProgram(QCoreApplication::applicationDirPath() + "/search_index_child");
+        child.setArguments({file, book});
+        child.start();
+        QVERIFY(child.waitForStarted());
+        int seen = 0;
+        QElapsedTimer clock;
+        clock.start();
+        while (seen < saves && child.state() == QProcess::Running && clock.elapsed() < 60000) {
+            child.waitForReadyRead(100);
+            while (child.canReadLine())
+                seen += child.readLine().startsWith("saved") ? 1 : 0;
+        }
+        QVERIFY2(seen >= saves, child.readAllStandardError().constData());
+        child.kill();
+        child.waitForFinished();
+
+        QCOMPARE(hashOf(book), before);
+        SearchIndex index(file);
+        QVERIFY(index.open());
+        const int found = int(index.search("note", 100000).size());
+        // Each save is whole or absent: the one under way may have been
+        // committed before the kill.
+        QVERIFY2(found >= seen + 1 && found <= seen + 2, qPrintable(QStringLiteral("%1 of %2").arg(found).arg(seen)));
+        QCOMPARE(index.search(QStringLiteral("entry%1").arg(seen), 10).size(), 1);
+        QCOMPARE(captions(index.search("stays", 10)), QStringList{"1:Book note"});
     }
 
     // A damaged index is made afresh; nothing else is lost.

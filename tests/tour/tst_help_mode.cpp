@@ -8,6 +8,7 @@
 #include "bookshelf/LibraryWindows.h"
 #include "bookshelf/TCollectionForm.h"
 #include "bookshelf/TCreateNewBooksOrCollectionForm.h"
+#include "bookshelf/TSearchForm.h"
 #include "platform/widgets/PictureButton.h"
 #include "platform/NativePath.h"
 #include "help/HelpFile.h"
@@ -24,6 +25,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 
 namespace {
@@ -67,6 +69,7 @@ private:
     Files m_userFiles;
     QString m_userFolder;
     QRect m_placement;
+    bool m_compareIndex = true;
 
     QString data() const { return m_home->path() + "/data/Quillery"; }
     QString sample() const { return data() + "/Libraries/Templates/Sample"; }
@@ -146,7 +149,9 @@ private:
         QCOMPARE(form().book().table()->isActive(), true);
         QVERIFY2(filesUnder(sample()).isEmpty(), qPrintable(filesUnder(sample()).keys().join(u' ')));
         QCOMPARE(QDir(sample()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
-        const Files now = userFiles();
+        Files now = userFiles();
+        if (!m_compareIndex)
+            now.removeIf([](const auto &file) { return file.key().startsWith(QStringLiteral("Search.idx")); });
         QCOMPARE(now.keys(), m_userFiles.keys());
         for (auto it = now.cbegin(); it != now.cend(); ++it)
             QVERIFY2(it.value() == m_userFiles.value(it.key()),
@@ -163,6 +168,7 @@ private:
 private Q_SLOTS:
     void init()
     {
+        m_compareIndex = true;
         m_home = std::make_unique<ScratchHome>();
         startWindow();
         fillUserBook();
@@ -373,6 +379,35 @@ private Q_SLOTS:
         QVERIFY(!form().editor().bookmarkStripShown());
         QVERIFY(!form().editor().propertiesShown());
         tour()->StopButtonClick();
+        verifyEndedCleanly();
+    }
+
+    // Searching the library changes nothing, so it works in help mode; a
+    // result is not opened, which would leave the scratch book.
+    void librarySearchWorksInHelpMode()
+    {
+        startHelp();
+        {
+            BoxAnswers boxes(QStringLiteral("MSG_BTN_YES"));
+            runCommand(form(), CommandId::SearchLibrary);
+            QVERIFY(boxes.texts().isEmpty());
+        }
+        TSearchForm *search = form().findChild<TSearchForm *>();
+        QVERIFY(search);
+        QTRY_VERIFY(!search->indexing());
+        search->findChild<QLineEdit *>("SearchEdit")->setText("groceries");
+        QCOMPARE(search->results()->topLevelItemCount(), 1);
+        {
+            BoxAnswers boxes(QStringLiteral("MSG_BTN_YES"));
+            QVERIFY(!search->openResult(0));
+            QCOMPARE(boxes.texts(), QStringList{context().text("Messages", "HelpMode")});
+        }
+        QCOMPARE(context().currentBook().folder, context().folders().templatesFolder() + "Sample\\");
+        search->close();
+        tour()->StopButtonClick();
+        // The search index is the user's library's own: it may have been
+        // brought up to date, nothing else.
+        m_compareIndex = false;
         verifyEndedCleanly();
     }
 

@@ -233,10 +233,9 @@ void TMainForm::updateSearchIndex(bool deleted)
             m_searchIndex->removeBook(m_searchBookId);
             return;
         }
-        m_searchIndex->indexRecord(m_searchBookId, table->recordKey(), table->fieldValue(QStringLiteral("Caption")).toString(),
+        m_searchIndex->recordSaved(m_searchBookId, table->recordKey(), table->fieldValue(QStringLiteral("Caption")).toString(),
                                    table->fieldValue(QStringLiteral("PlainText")).toString(),
-                                   table->fieldValue(QStringLiteral("Date")).toString());
-        m_searchIndex->bookFileChanged(m_searchBookId, file);
+                                   table->fieldValue(QStringLiteral("Date")).toString(), file);
     } catch (const std::exception &error) {
         qCWarning(lcBook) << "the search index was not brought up to date:" << error.what();
     }
