@@ -18,6 +18,7 @@
 #include "bookshelf/LibraryWindows.h"
 #include "bookshelf/TCollectionForm.h"
 #include "bookshelf/TCreateNewBooksOrCollectionForm.h"
+#include "bookshelf/TSearchForm.h"
 #include "library/LibraryLocation.h"
 #include "organizer/OrganizerListBox.h"
 #include "organizer/TEditCollectionForm.h"
@@ -140,6 +141,43 @@ bool saveWithBalloon(QWidget &window, Balloon *balloon, const QString &folder, c
     painter.drawPixmap(balloon->geometry().topLeft() - outer.topLeft(), balloon->grab());
     painter.end();
     return savePixmap(picture, folder, name);
+}
+
+void addNote(TMainForm &form, const char *caption, const char *rtf)
+{
+    Table *table = form.book().table();
+    if (table->state() == Table::State::Insert)
+        table->cancel();
+    table->insert();
+    table->setFieldValue("Caption", QString::fromUtf8(caption));
+    table->setFieldValue("Description", QByteArray(rtf));
+    table->post();
+}
+
+// The library search with results from three books: notes about the garden
+// go into two more books first (once), then the window answers "garden".
+bool saveLibrarySearch(TMainForm &form, const QString &folder, const QString &suffix)
+{
+    AppContext &context = form.context();
+    static bool notesWritten = false;
+    if (!notesWritten) {
+        notesWritten = true;
+        const BookRef shown = context.currentBook().ref;
+        BookOpening::openBook(context, {2, 1});
+        addNote(form, "Community garden", "{\\rtf1\\ansi Budget for the community garden: seeds, tools and a water butt.}");
+        BookOpening::openBook(context, {3, 2});
+        addNote(form, "Garden chairs", "{\\rtf1\\ansi Fold the two garden chairs into the boot before the sun cream.}");
+        BookOpening::openBook(context, shown);
+    }
+    auto *search = new TSearchForm(context, &form);
+    search->show();
+    for (int i = 0; i < 500 && search->indexing(); ++i)
+        QCoreApplication::processEvents();
+    search->findChild<QLineEdit *>(QStringLiteral("SearchEdit"))->setText(QStringLiteral("garden"));
+    const bool ok = save(*search, folder, QStringLiteral("library-search") + suffix);
+    search->close();
+    settle();
+    return ok;
 }
 
 // The windows that are open, as they stand on the screen: each top-level
@@ -475,11 +513,13 @@ int main(int argc, char **argv)
     BookOpening::openBook(context, {2, 14});
     writeSampleRecord(form);
     ok &= saveLibraryWindows(form, folder, QString());
+    ok &= saveLibrarySearch(form, folder, QString());
     ok &= saveOrganizer(form, folder, QString());
     ok &= saveProperties(form, folder);
     ok &= saveWordExport(form, folder, QString());
     form.switchLanguage(QStringLiteral("German"));
     ok &= saveLibraryWindows(form, folder, QStringLiteral("-german"));
+    ok &= saveLibrarySearch(form, folder, QStringLiteral("-german"));
     ok &= saveOrganizer(form, folder, QStringLiteral("-german"));
     ok &= saveWordExport(form, folder, QStringLiteral("-german"));
     form.switchLanguage(QStringLiteral("English"));

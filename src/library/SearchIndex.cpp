@@ -273,7 +273,7 @@ QList<SearchIndex::Hit> SearchIndex::search(const QString &query, int limit) con
         return hits;
     try {
         SqliteStatement find(m_db->handle(),
-                             QStringLiteral("SELECT book, inc, caption, created, snippet(Records, -1, char(57344), char(57345), '…', 12) "
+                             QStringLiteral("SELECT book, inc, caption, created, snippet(Records, 1, char(57344), char(57345), '…', 12) "
                                             "FROM Records WHERE Records MATCH ? ORDER BY rank LIMIT ?"));
         find.bind(1, expression);
         find.bindInt(2, limit);

@@ -25,8 +25,9 @@ public:
         qint64 inc = 0;
         QString caption;
         QString created;  // the record's creation date as the book stores it
-        // The text round the match, each matched word between MatchStart
-        // and MatchEnd (characters no record text uses).
+        // The body's text round the match (its beginning when only the
+        // caption matched), each matched word between MatchStart and
+        // MatchEnd (characters no record text uses).
         QString snippet;
     };
 
