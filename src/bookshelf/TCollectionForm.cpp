@@ -32,6 +32,7 @@ namespace {
 
 const QString kLibraries = QStringLiteral("Libraries");
 const QString kCurLibNum = QStringLiteral("CurLibNum");
+const QString kLibraryBeforeHelp = QStringLiteral("CurLibNumBeforeHelp");
 constexpr int kGroupWidth = 48;
 
 } // namespace
@@ -47,10 +48,16 @@ TCollectionForm::TCollectionForm(AppContext &context, LibraryWindows &windows, Q
     m_balloonTimer.setSingleShot(true);
     connect(&m_balloonTimer, &QTimer::timeout, this, [this] { hideBookInfoBalloon(); });
 
+    // A new bookshelf is the user's or the tour's own; no earlier tour
+    // click counts for it.
+    m_context.flags().tourAction = false;
     Profile settings = m_context.settings();
     m_libraryNumber = settings.readInteger(kLibraries, kCurLibNum, 1);
-    // Help mode shows the help library.
+    // Help mode shows the help library. The user's library is noted beside
+    // it, so a start after a crash goes back to that one.
     if (m_context.flags().helpMode) {
+        if (m_libraryNumber != 0)
+            settings.writeInteger(kLibraries, kLibraryBeforeHelp, m_libraryNumber);
         settings.writeInteger(kLibraries, kCurLibNum, 0);
         settings.flush();
     }
@@ -364,6 +371,7 @@ void TCollectionForm::closeEvent(QCloseEvent *event)
     ErrorDisplay::guard("bookshelf: close", [this] {
         Profile settings = m_context.settings();
         settings.writeInteger(kLibraries, kCurLibNum, m_libraryNumber);
+        settings.deleteKey(kLibraries, kLibraryBeforeHelp);
         settings.flush();
     });
     event->accept();

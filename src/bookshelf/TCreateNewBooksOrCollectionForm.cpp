@@ -29,6 +29,8 @@ TCreateNewBooksOrCollectionForm::TCreateNewBooksOrCollectionForm(AppContext &con
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_context(context), m_windows(windows), m_tabs(tabs), m_activeTab(activeTab)
 {
+    // Only the click that made the dialog was the tour's.
+    m_context.flags().tourAction = false;
     setObjectName(QStringLiteral("CreateNewBooksOrCollectionForm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);

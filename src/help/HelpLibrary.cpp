@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 #include <array>
@@ -74,6 +75,9 @@ bool emptyBookFolder(const AppFolders &folders)
     bool all = true;
     for (const QString &sub : {QString(), QStringLiteral("/Date"), QStringLiteral("/BackUp")}) {
         const QDir dir(folder + sub);
+        // A link is never followed: what it leads to may be the user's.
+        if (!sub.isEmpty() && QFileInfo(dir.path()).isSymLink())
+            continue;
         for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
             QFile file(dir.filePath(name));
             if (!file.remove()) {

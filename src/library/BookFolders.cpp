@@ -179,8 +179,15 @@ bool deleteHelpLibraryBookFolder(const AppFolders &folders, const QString &bookD
         QStringLiteral("^\\\\Libraries\\\\Templates\\\\Sample\\\\[^\\\\]+\\\\[^\\\\]+\\\\?$"),
         QRegularExpression::CaseInsensitiveOption);
     const QString unified = QString(bookDir).replace(u'/', u'\\');
-    return DataPath::isInside(unified) && helpBook.match(unified).hasMatch() && !unified.contains(QStringLiteral(".."))
-           && deleteBookFolders(folders, unified);
+    if (!DataPath::isInside(unified) || !helpBook.match(unified).hasMatch() || unified.contains(QStringLiteral("..")))
+        return false;
+    // The text of the path is not enough: a link on the way could lead
+    // into the user's library.
+    const QString help = QFileInfo(DataPath::native(folders.data, QStringLiteral("\\Libraries\\Templates\\Sample"))).canonicalFilePath();
+    const QFileInfo book(DataPath::native(folders.data, unified));
+    if (help.isEmpty() || book.isSymLink() || !book.canonicalFilePath().startsWith(help + u'/'))
+        return false;
+    return deleteBookFolders(folders, unified);
 }
 
 bool moveBookFiles(const AppFolders &folders, const QString &oldBookDir, const QString &newBookPath)

@@ -72,19 +72,34 @@ void GuidedTour::show()
 
 void GuidedTour::StartButtonClick()
 {
+    // A press that arrives while a step still opens its balloons waits for
+    // no one: it is dropped, as a press on a disabled button would be.
+    if (m_running)
+        return;
     runStep(++m_step);
 }
 
 void GuidedTour::StopButtonClick()
 {
+    if (m_running) {
+        m_endAfterStep = true;
+        return;
+    }
     runStep(0);
 }
 
 void GuidedTour::runStep(int n)
 {
+    m_running = true;
     m_context.flags().tourAction = false;
     closeStepBalloons();
-    if (n < 1 || n > LastStep || !runTableStep(n))
+    m_pendingBalloons.clear();
+    const bool ran = n >= 1 && n <= LastStep && runTableStep(n);
+    m_context.flags().tourAction = false;
+    if (ran)
+        openStepBalloons();
+    m_running = false;
+    if (!ran || m_endAfterStep)
         Q_EMIT endRequested();
 }
 
@@ -114,6 +129,23 @@ void GuidedTour::closeStepBalloons()
 }
 
 void GuidedTour::balloon(int slot, const QString &subject, int width, QPoint tip, const QString &titleSubject)
+{
+    m_pendingBalloons.append({slot, subject, width, tip, titleSubject});
+}
+
+void GuidedTour::openStepBalloons()
+{
+    const QList<PendingBalloon> pending = std::exchange(m_pendingBalloons, {});
+    for (const PendingBalloon &b : pending) {
+        // Opening a balloon lets waiting events in; one of them may have
+        // ended help mode.
+        if (!m_context.flags().helpMode || m_endAfterStep)
+            return;
+        openBalloon(b.slot, b.subject, b.width, b.tip, b.titleSubject);
+    }
+}
+
+void GuidedTour::openBalloon(int slot, const QString &subject, int width, QPoint tip, const QString &titleSubject)
 {
     BalloonService *balloons = m_context.balloons();
     if (!balloons)
@@ -225,6 +257,7 @@ bool GuidedTour::runTableStep(int n)
         balloon(1, QStringLiteral("CreateNewBook"), 250, at(create));
         m_context.flags().tourAction = true;
         SimulatedClick::on(create);
+        m_context.flags().tourAction = false;
         break;
     }
     case 5:
@@ -259,6 +292,7 @@ bool GuidedTour::runTableStep(int n)
             create->setEnabled(true);
             m_context.flags().tourAction = true;
             SimulatedClick::on(create);
+            m_context.flags().tourAction = false;
         }
         break;
     }
@@ -279,6 +313,9 @@ bool GuidedTour::runTableStep(int n)
         // The wait lets the user find the caption box before it fills; the
         // window stays responsive meanwhile.
         QTimer::singleShot(m_timing.newRecordWaitMs, this, [this] {
+            // Help mode may have ended meanwhile: the user's book is back.
+            if (!m_context.flags().helpMode || m_step != 12)
+                return;
             m_context.commands().trigger(CommandId::NewRecord);
             typeText(HelpFile(m_context.folders()).text(QStringLiteral("NameDBEditHelpText")), Target::Caption);
         });
@@ -296,8 +333,8 @@ bool GuidedTour::runTableStep(int n)
         QTimer::singleShot(m_timing.toolbarBalloonMs, this, [this] {
             if (!m_context.flags().helpMode || m_step != 14)
                 return;
-            balloon(1, QStringLiteral("EditorInstruments"), 150, atName(m_host.tourWindow(), "EditorToolbar", 20, 30),
-                    QStringLiteral("EditorInstrumentsButton"));
+            openBalloon(1, QStringLiteral("EditorInstruments"), 150,
+                        atName(m_host.tourWindow(), "EditorToolbar", 20, 30), QStringLiteral("EditorInstrumentsButton"));
             QTimer::singleShot(m_timing.toolbarWaitMs, this, [this] { setButtonsEnabled(true); });
         });
         break;
@@ -425,6 +462,7 @@ bool GuidedTour::runTableStep(int n)
         balloon(6, QStringLiteral("EditLibrary"), 450, atName(browser, "EditLibraryButton", 16));
         m_context.flags().tourAction = true;
         browser->EditLibraryButtonClick();
+        m_context.flags().tourAction = false;
         break;
     }
     case 41: {
@@ -447,10 +485,11 @@ bool GuidedTour::runTableStep(int n)
     }
     case 43: {
         balloon(6, QStringLiteral("AboutButton"), 170, atName(main, "AboutButton", 16));
-        QWidget *o = organizer();
-        m_context.flags().tourAction = true;
-        o->close();
-        m_context.flags().tourAction = false;
+        if (QWidget *o = organizer()) {
+            m_context.flags().tourAction = true;
+            o->close();
+            m_context.flags().tourAction = false;
+        }
         main->activateWindow();
         break;
     }

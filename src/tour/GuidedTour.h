@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QTimer>
@@ -40,6 +41,10 @@ public:
     THelpTourButtonsForm *controlWindow() const { return m_window; }
 
     int step() const { return m_step; }
+    // A step is running: its balloons open and may let other events in.
+    bool runningStep() const { return m_running; }
+    // Help mode is to end once the running step has finished.
+    void endAfterStep() { m_endAfterStep = true; }
     bool typing() const { return HlpTimer1.isActive(); }
     bool sizeDemonstrationRunning() const { return CustomizeTimer.isActive(); }
     // The skin the tour put in place at steps 26 and 27 is still in use.
@@ -61,7 +66,11 @@ Q_SIGNALS:
 private:
     bool runTableStep(int n);
     void closeStepBalloons();
+    // A balloon of the step: noted while the step acts, opened when it has
+    // finished acting, so no window the step uses can go away meanwhile.
     void balloon(int slot, const QString &subject, int width, QPoint tip, const QString &titleSubject = {});
+    void openBalloon(int slot, const QString &subject, int width, QPoint tip, const QString &titleSubject);
+    void openStepBalloons();
     QPoint at(const QWidget *widget, int dx = 28, int dy = -1) const;
     QPoint atName(const QWidget *window, const char *name, int dx = 28, int dy = -1) const;
     QWidget *mainControl(const char *name) const;
@@ -84,7 +93,18 @@ private:
     TourTiming m_timing;
     QPointer<THelpTourButtonsForm> m_window;
     int m_step = 0;
+    bool m_running = false;
+    bool m_endAfterStep = false;
     QSet<int> m_openSlots;
+    struct PendingBalloon
+    {
+        int slot;
+        QString subject;
+        int width;
+        QPoint tip;
+        QString titleSubject;
+    };
+    QList<PendingBalloon> m_pendingBalloons;
 
     QString m_text;
     QString m_typed;

@@ -53,7 +53,7 @@ void removeCollectionFolder(const AppFolders &folders, const QString &collection
     if (!dir.endsWith(u'\\'))
         dir += u'\\';
     const QDir native(nativePath(folders.data + dir));
-    for (const QString &book : native.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+    for (const QString &book : native.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
         BookFolders::deleteHelpLibraryBookFolder(folders, dir + book + u'\\');
     DeletionQueue::removeOrQueue(folders, dir);
 }
@@ -105,7 +105,8 @@ void HelpMode::HelpButtonClick()
         return;
     }
 
-    m_placement = main->isMaximized() ? main->normalGeometry() : main->geometry();
+    m_wasMaximized = main->isMaximized();
+    m_placement = m_wasMaximized ? main->normalGeometry() : main->geometry();
     main->showNormal();
     main->resize(WindowWidth, WindowHeight);
     if (const QScreen *screen = main->screen())
@@ -134,6 +135,7 @@ void HelpMode::HelpButtonClick()
         // The user's book comes back rather than the program ending with
         // no book open.
         flags.helpMode = false;
+        restoreSettings();
         m_context.setCurrentBook(m_userBook);
         if (!book.OpenBook())
             endProgram();
@@ -165,12 +167,23 @@ void HelpMode::end()
 {
     if (!isOn() || m_ending)
         return;
+    // A step that is opening its balloons finishes first; it asks again.
+    if (m_tour && m_tour->runningStep()) {
+        m_tour->endAfterStep();
+        return;
+    }
     m_ending = true;
     const AppFolders &folders = m_context.folders();
     QWidget *main = m_host.tourWindow();
     RunFlags &flags = m_context.flags();
     flags.helpMode = false;
     flags.tourAction = false;
+    // The tour's timers stop before anything else happens.
+    if (m_tour) {
+        m_tour->finish();
+        m_tour->deleteLater();
+        m_tour = nullptr;
+    }
 
     if (m_windows.browser())
         m_windows.closeBrowser();
@@ -186,12 +199,10 @@ void HelpMode::end()
                        HelpFile(folders).text(QStringLiteral("AfterHelpTourText")));
         balloons->closeLater(BalloonService::EndOfHelpSlot, EndBalloonMs);
     }
-    if (m_tour) {
-        m_tour->finish();
-        m_tour->deleteLater();
-        m_tour = nullptr;
-    }
 
+    // The settings come back first, whatever happens next; the list's order
+    // is read when the book opens.
+    restoreSettings();
     BookHost &book = *m_context.bookHost();
     if (!book.CloseBook()) {
         HelpLibrary::emptyBookFolder(folders);
@@ -199,8 +210,6 @@ void HelpMode::end()
         m_ending = false;
         return;
     }
-    // The list's order is read when the book opens.
-    restoreSettings();
     m_context.setCurrentBook(m_userBook);
     if (!book.OpenBook()) {
         HelpLibrary::emptyBookFolder(folders);
@@ -213,27 +222,44 @@ void HelpMode::end()
     HelpLibrary::emptyBookFolder(folders);
     removeTourCollection();
     main->setGeometry(m_placement);
+    if (m_wasMaximized)
+        main->showMaximized();
     book.showBookNames(m_userBook.names);
     m_ending = false;
 }
 
 bool HelpMode::confirmMainWindowClose()
 {
-    if (!isOn() || m_context.flags().tourAction)
+    if (!isOn())
         return true;
-    if (!Messages::ask(m_host.tourWindow(), m_context.folders(), QStringLiteral("HelpModeCloseForm")))
+    // A close the tour makes itself is not asked about; either way help
+    // mode ends before the window goes, so the user's book is back.
+    if (!m_context.flags().tourAction
+        && !Messages::ask(m_host.tourWindow(), m_context.folders(), QStringLiteral("HelpModeCloseForm")))
+        return false;
+    if (m_tour && m_tour->runningStep())
         return false;
     end();
-    return true;
+    return !isOn();
 }
 
 void HelpMode::keepSettings()
 {
-    const Profile settings = m_context.settings();
+    Profile settings = m_context.settings();
     m_keptSettings.clear();
-    for (const auto &[section, key] : {std::pair{QStringLiteral("Interface"), QStringLiteral("SortByCaption")}}) {
+    const QString libraries = QStringLiteral("Libraries");
+    const QString helpLibrary = QStringLiteral("LibraryPath0");
+    for (const auto &[section, key] : {std::pair{QStringLiteral("Interface"), QStringLiteral("SortByCaption")},
+                                       std::pair{libraries, helpLibrary}}) {
         KeptSetting kept{section, key, settings.valueExists(section, key), settings.readString(section, key)};
         m_keptSettings.append(kept);
+    }
+    // Library 0 must be the help library, or the bookshelf would show (and
+    // the tour create books in) whatever the settings name there.
+    const QString helpFolder = helpFolderRelative(m_context.folders());
+    if (settings.readString(libraries, helpLibrary) != helpFolder) {
+        settings.writeString(libraries, helpLibrary, helpFolder);
+        settings.flush();
     }
 }
 
@@ -273,7 +299,9 @@ void HelpMode::cleanUpAfterInterruptedRun(const AppFolders &folders)
         return;
     HelpLibrary::emptyBookFolder(folders);
     const QString relative = helpFolderRelative(folders);
-    for (const QString &sub : help.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    // A link in the help folder is never followed: what it leads to may be
+    // the user's.
+    for (const QString &sub : help.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
         // The scratch book's own subfolders stay; anything else is a
         // collection the tour created.
         if (sub.compare(QLatin1String("Date"), Qt::CaseInsensitive) == 0

@@ -66,6 +66,7 @@ private:
     TourTiming m_timing;
     QPointer<GuidedTour> m_tour;
     QRect m_placement;
+    bool m_wasMaximized = false;
     CurrentBook m_userBook;
     bool m_ending = false;
     struct KeptSetting

@@ -9,6 +9,7 @@
 #include "platform/widgets/BalloonService.h"
 #include "settings/Profile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
@@ -97,6 +98,29 @@ private Q_SLOTS:
         QTest::qWait(50);
         QVERIFY(!welcomeWindow());
         QVERIFY(!context().balloons()->isOpen(BalloonService::EndOfHelpSlot));
+    }
+
+    // A first run over a library whose first collection has a name: only
+    // the missing book name is filled in.
+    void firstRunNamesOnlyWhatIsMissing()
+    {
+        const QString library = data() + "/Libraries/Library1";
+        QVERIFY(QDir().mkpath(library + "/Collection1/Book1"));
+        QFile catalogue(library + "/LibTune.ini");
+        QVERIFY(catalogue.open(QIODevice::WriteOnly));
+        catalogue.write("[Collections]\nCount=1\nCurCollectionNum=1\nCurBookNum=1\nCollectionIDCount=1\n"
+                        "CollectionID1=1\nBookIDCount=1\n\n[Collection1]\nName=Kept as it is\n"
+                        "Dir=\\Libraries\\Library1\\Collection1\\\nBooksCount=1\n"
+                        "BookDir1=\\Libraries\\Library1\\Collection1\\Book1\\\nBookID1=1\n");
+        catalogue.close();
+        startWindow();
+        QVERIFY(context().flags().firstStart);
+        const Profile written(library + "/LibTune.ini");
+        QCOMPARE(written.readString("Collection1", "Name"), QStringLiteral("Kept as it is"));
+        QCOMPARE(written.readString("Collection1", "BookName1"),
+                 context().text("Library", "FirstRunBookNameTemplate"));
+        QTRY_VERIFY(welcomeWindow());
+        welcomeWindow()->close();
     }
 
     void welcomeInTheLanguageInUse()

@@ -4,6 +4,7 @@
 #include "app/book/BookController.h"
 #include "app/editor/EditorPane.h"
 #include "book/DBEdit.h"
+#include "book/DBRichEdit.h"
 #include "book/Table.h"
 #include "bookshelf/LibraryWindows.h"
 #include "bookshelf/TCollectionForm.h"
@@ -214,6 +215,13 @@ private Q_SLOTS:
         QVERIFY(context().currentBook().folder.startsWith(context().folders().templatesFolder() + "Sample\\"));
         runTo(16);
         QVERIFY(form().book().table()->count() >= 12);
+        // Step 18 put the welcome document into the record with a bookmark;
+        // its tab is shown, and a click on it only gives the notice.
+        runTo(19);
+        QVERIFY(form().editor().bookmarkStripShown());
+        QVERIFY(form().editor().bodyEditor()->toPlainText().contains("Quillery"));
+        form().editor().BookmarkMouseDown(0);
+        QCOMPARE(boxes.texts(), QStringList{context().text("Messages", "HelpMode")});
         // The size demonstration of step 27 ends with the window, the skin
         // and the control window as they were.
         runTo(27);
@@ -226,7 +234,8 @@ private Q_SLOTS:
         QCOMPARE(Profile(data() + "/Tune.ini").readString("Interface", "Skin"), skin);
         pressStart();
         verifyEndedCleanly();
-        QVERIFY2(boxes.texts().isEmpty(), qPrintable(boxes.texts().join(u'\n')));
+        // The bookmark tab's notice is the only message of the whole tour.
+        QCOMPARE(boxes.texts().size(), 1);
     }
 
     void stopAtAStep_data()
@@ -491,8 +500,33 @@ private Q_SLOTS:
         QCOMPARE(Profile(data() + "/Tune.ini").readInteger("DelDirOnStart", "Count", 0), 0);
     }
 
+    // A user whose library is number 2: the help library's 0 must not
+    // bring back library 1 after a crash.
+    void moveUserLibraryToNumber2()
+    {
+        m_window.reset();
+        const QString libraries = data() + "/Libraries";
+        QVERIFY(QDir().rename(libraries + "/Library1", libraries + "/Library2"));
+        QFile catalogue(libraries + "/Library2/LibTune.ini");
+        QVERIFY(catalogue.open(QIODevice::ReadOnly));
+        const QByteArray text = catalogue.readAll().replace("\\Library1\\", "\\Library2\\");
+        catalogue.close();
+        QVERIFY(catalogue.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        catalogue.write(text);
+        catalogue.close();
+        Profile settings(data() + "/Tune.ini");
+        settings.writeString("Libraries", "LibraryPath2", "\\Libraries\\Library2\\");
+        settings.writeInteger("Libraries", "CurLibNum", 2);
+        settings.flush();
+        startWindow();
+        QCOMPARE(form().book().table()->count(), 1);
+        m_userFolder = context().currentBook().folder;
+        QVERIFY(m_userFolder.contains("Library2"));
+    }
+
     void killedInHelpModeStartsWithTheUsersBook()
     {
+        moveUserLibraryToNumber2();
         startHelp();
         // After step 9 the bookshelf shows the help library and the window a
         // book the tour created in it.
@@ -510,15 +544,69 @@ private Q_SLOTS:
                 QVERIFY(QFile::copy(path, to));
             }
         }
+        // A link in the help folder to the user's books is never followed
+        // by the clean-up of the next start.
+        const QString killedData = killed->path() + "/data/Quillery";
+        QVERIFY(QFile::link(killedData + "/Libraries/Library2/Collection1",
+                            killedData + "/Libraries/Templates/Sample/Linked"));
         const QString userFolder = m_userFolder.mid(context().folders().data.size());
         m_window.reset();
         m_home = std::move(killed);
         startWindow();
+        QCOMPARE(Profile(data() + "/Tune.ini").readInteger("Libraries", "CurLibNum", -1), 2);
         QVERIFY(!context().flags().helpMode);
         QCOMPARE(context().currentBook().folder.mid(context().folders().data.size()), userFolder);
         QCOMPARE(form().book().table()->count(), 1);
+        QVERIFY(QFileInfo::exists(data() + "/Libraries/Library2/Collection1/Book1/bf.db"));
+        QFile::remove(sample() + "/Linked");
         QVERIFY(filesUnder(sample()).isEmpty());
         QCOMPARE(QDir(sample()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // The program closed while the tour's own click is pending (after its
+    // step 9): help mode still ends first, and the settings are the user's.
+    void closedRightAfterATourClick()
+    {
+        Profile settings(data() + "/Tune.ini");
+        settings.writeBool("Positions", "SavePositions", true);
+        settings.flush();
+        rememberUserState();
+        startHelp();
+        runTo(9);
+        BoxAnswers ok(QStringLiteral("MSG_BTN_OK"));
+        QVERIFY(form().close());
+        QVERIFY(!context().flags().helpMode);
+        const Profile after(data() + "/Tune.ini");
+        QCOMPARE(after.readInteger("Libraries", "CurLibNum", -1), 1);
+        QVERIFY(!after.valueExists("Libraries", "CurLibNumBeforeHelp"));
+        QCOMPARE(after.readInteger("Positions", "Width", -1), m_placement.width());
+        QCOMPARE(after.readInteger("Positions", "Height", -1), m_placement.height());
+        QVERIFY(filesUnder(sample()).isEmpty());
+    }
+
+    // The bookshelf's two buttons give the notice unless the tour presses
+    // them; a press of Start while a step still runs is dropped.
+    void bookshelfButtonsAndEarlyPresses()
+    {
+        startHelp();
+        runTo(1);
+        TCollectionForm *browser = form().libraryWindows().browser();
+        QVERIFY(browser);
+        {
+            BoxAnswers boxes(QStringLiteral("MSG_BTN_YES"));
+            browser->CreateNewBookButtonClick();
+            browser->EditLibraryButtonClick();
+            QCOMPARE(boxes.texts(), QStringList(2, context().text("Messages", "HelpMode")));
+        }
+        QVERIFY(!form().libraryWindows().createDialog());
+        // The second press arrives while the step's balloons open.
+        QTimer::singleShot(0, tour(), [this] { tour()->StartButtonClick(); });
+        tour()->StartButtonClick();
+        QTest::qWait(20);
+        QCOMPARE(tour()->step(), 2);
+        QVERIFY(context().flags().helpMode);
+        tour()->StopButtonClick();
+        verifyEndedCleanly();
     }
 
 private:

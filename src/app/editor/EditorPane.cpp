@@ -1,4 +1,5 @@
 #include "app/editor/EditorPane.h"
+#include "settings/Messages.h"
 
 #include "app/commands/ToolbarButtons.h"
 #include "editor/EditorLog.h"
@@ -675,6 +676,11 @@ void EditorPane::DeleteAllBookmarksButtonClick()
 
 void EditorPane::BookmarkMouseDown(int tab)
 {
+    // In help mode the strip is shown, not used.
+    if (m_context.flags().helpMode) {
+        Messages::helpModeNotice(this, m_context.folders());
+        return;
+    }
     int position = BookmarkFile(bookFolder()).position(m_table->recordKey(), tab);
     const int length = int(MainDBRichEdit->text().size());
     // A missing position lands on the first line; one past a shortened
