@@ -22,6 +22,7 @@ namespace {
 
 enum Column { BookColumn, CaptionColumn, CreatedColumn, FoundColumn };
 constexpr int kLimit = 200;
+constexpr int kRecordsPerPart = 300;
 
 } // namespace
 
@@ -88,10 +89,25 @@ void TSearchForm::indexNextBook()
         showProgress();
         return;
     }
-    const LibrarySearch::Book &book = m_books[m_next++];
-    const bool read = m_index->refreshBook(book.id, book.file);
+    // A part of a book at a time: even a book of 100,000 records lets the
+    // window answer between its parts.
+    const LibrarySearch::Book &book = m_books[m_next];
+    if (m_after == 0) {
+        if (!m_index->needsReading(book.id, book.file)) {
+            ++m_next;
+            showProgress();
+            return;
+        }
+        m_stamp = m_index->stampOf(book.file);
+    }
+    m_after = m_index->readPart(book.id, book.file, m_stamp, m_after, kRecordsPerPart);
+    if (m_after > 0)
+        return;
+    // A book read whole: the results take it in.
+    m_after = 0;
+    ++m_next;
     showProgress();
-    if (read && !SearchEdit->text().trimmed().isEmpty())
+    if (!SearchEdit->text().trimmed().isEmpty())
         SearchEditChange();
 }
 

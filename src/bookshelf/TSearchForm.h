@@ -37,6 +37,10 @@ private:
     std::unique_ptr<SearchIndex> m_index;
     QList<LibrarySearch::Book> m_books;
     int m_next = 0;
+    // Where the reading of book m_next stands: the last record read (0
+    // before its first part) and the book file's stamp when it began.
+    qint64 m_after = 0;
+    QString m_stamp;
     QTimer m_indexTimer;
 
     QLineEdit *SearchEdit = nullptr;

@@ -184,47 +184,79 @@ void SearchIndex::bookFileChanged(int book, const QString &bookFile)
     update.step();
 }
 
-bool SearchIndex::refreshBook(int book, const QString &bookFile)
+bool SearchIndex::needsReading(int book, const QString &bookFile) const
 {
     if (!m_db)
         return false;
-    const QString stamp = stampOf(bookFile);
-    {
-        SqliteStatement known(m_db->handle(), QStringLiteral("SELECT stamp FROM Books WHERE book = ?"));
-        known.bindInt(1, book);
-        if (known.step() && known.textValue(0) == stamp)
-            return false;
-    }
+    SqliteStatement known(m_db->handle(), QStringLiteral("SELECT stamp FROM Books WHERE book = ?"));
+    known.bindInt(1, book);
+    return !(known.step() && known.textValue(0) == ::stampOf(bookFile));
+}
+
+QString SearchIndex::stampOf(const QString &bookFile) const
+{
+    return ::stampOf(bookFile);
+}
+
+qint64 SearchIndex::readPart(int book, const QString &bookFile, const QString &stamp, qint64 after, int records)
+{
+    if (!m_db)
+        return Failed;
     try {
         // The book is only read, through a connection of its own.
         const ReadOnlyBook source(bookFile);
         if (!source.handle)
-            return false;
+            return Failed;
         m_db->exec("BEGIN");
-        removeBook(book);
-        SqliteStatement read(source.handle, QStringLiteral("SELECT Inc, Caption, PlainText, Date FROM Records"));
-        SqliteStatement insert(m_db->handle(), kInsertRecord);
+        if (after == 0)
+            removeBook(book);
+        SqliteStatement read(source.handle, QStringLiteral("SELECT Inc, Caption, PlainText, Date FROM Records "
+                                                           "WHERE Inc > ? ORDER BY Inc LIMIT ?"));
+        read.bindInt(1, after);
+        read.bindInt(2, records);
+        // A record the program saved meanwhile is already in: replaced.
+        SqliteStatement insert(m_db->handle(), QString(kInsertRecord).replace(QStringLiteral("INSERT INTO"),
+                                                                             QStringLiteral("INSERT OR REPLACE INTO")));
+        int count = 0;
+        qint64 last = after;
         while (read.step()) {
+            last = read.intValue(0);
             insert.reset();
-            insert.bindInt(1, rowOf(book, read.intValue(0)));
+            insert.bindInt(1, rowOf(book, last));
             insert.bind(2, read.textValue(1));
             insert.bind(3, read.textValue(2));
             insert.bindInt(4, book);
-            insert.bindInt(5, read.intValue(0));
+            insert.bindInt(5, last);
             insert.bind(6, read.textValue(3));
             insert.step();
+            ++count;
         }
-        SqliteStatement remember(m_db->handle(), QStringLiteral("INSERT INTO Books (book, stamp) VALUES (?, ?)"));
-        remember.bindInt(1, book);
-        remember.bind(2, stamp);
-        remember.step();
+        const bool finished = count < records;
+        if (finished) {
+            SqliteStatement remember(m_db->handle(), QStringLiteral("INSERT OR REPLACE INTO Books (book, stamp) VALUES (?, ?)"));
+            remember.bindInt(1, book);
+            remember.bind(2, stamp);
+            remember.step();
+        }
         m_db->exec("COMMIT");
-        return true;
+        return finished ? Done : last;
     } catch (const AppError &error) {
         m_db->rollbackQuietly();
         qCWarning(lcLibrary) << "book" << book << "could not be indexed:" << error.message();
-        return false;
+        return Failed;
     }
+}
+
+bool SearchIndex::refreshBook(int book, const QString &bookFile)
+{
+    if (!needsReading(book, bookFile))
+        return false;
+    const QString stamp = stampOf(bookFile);
+    qint64 after = 0;
+    do {
+        after = readPart(book, bookFile, stamp, after, 2000);
+    } while (after > 0);
+    return after == Done;
 }
 
 QStringList SearchIndex::words(const QString &text)

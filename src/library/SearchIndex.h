@@ -58,6 +58,16 @@ public:
     // indexed (or was never indexed). True when it was read.
     bool refreshBook(int book, const QString &bookFile);
 
+    // The same in parts, so a window can answer between them. A book's
+    // reading starts with its stamp and after=0, and goes on with what
+    // each part returns until that is Done. A reading left unfinished is
+    // started again next time: the stamp is recorded only at its end.
+    static constexpr qint64 Done = 0;
+    static constexpr qint64 Failed = -1;
+    bool needsReading(int book, const QString &bookFile) const;
+    QString stampOf(const QString &bookFile) const;
+    qint64 readPart(int book, const QString &bookFile, const QString &stamp, qint64 after, int records);
+
     // The records holding every word of the query (words match by their
     // start, "quoted words" as a phrase), best first.
     QList<Hit> search(const QString &query, int limit) const;

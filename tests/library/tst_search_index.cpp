@@ -106,6 +106,29 @@ private Q_SLOTS:
         QCOMPARE(captions(index.search("garden", 50)), QStringList({"1:Only this", "2:Trip"}));
     }
 
+    // A book read in parts: what is read is found at once, the book counts
+    // as read only after its last part, and a record the program saved
+    // meanwhile does not stop the reading (the book's own row wins).
+    void readsABookInParts()
+    {
+        writeBook(path("parts.db"), {{"one", "alpha"}, {"two", "alpha"}, {"three", "alpha"}, {"four", "alpha"},
+                                     {"five", "alpha"}});
+        SearchIndex index(path("Parts.idx"));
+        QVERIFY(index.open());
+        QVERIFY(index.needsReading(3, path("parts.db")));
+        const QString stamp = index.stampOf(path("parts.db"));
+        qint64 after = index.readPart(3, path("parts.db"), stamp, 0, 2);
+        QCOMPARE(after, 2);
+        QCOMPARE(index.search("alpha", 50).size(), 2);
+        QVERIFY(index.needsReading(3, path("parts.db")));
+        index.indexRecord(3, 4, "four, saved meanwhile", "alpha beta", "12.12.2026");
+        after = index.readPart(3, path("parts.db"), stamp, after, 2);
+        QCOMPARE(after, 4);
+        QCOMPARE(index.readPart(3, path("parts.db"), stamp, after, 2), SearchIndex::Done);
+        QCOMPARE(index.search("alpha", 50).size(), 5);
+        QVERIFY(!index.needsReading(3, path("parts.db")));
+    }
+
     // A process killed while it writes the index: the book is untouched,
     // and the index opens with every save it reported, whole.
     void killedDuringAnUpdate_data()
