@@ -157,7 +157,7 @@ int main(int argc, char **argv)
     t.restart();
     for (int r = 0; r < 200; ++r)
         index.recordSaved(1, r + 1, QStringLiteral("changed %1").arg(r), QStringLiteral("new words about lentil soup"),
-                          QStringLiteral("12.12.2026"), book1);
+                          QStringLiteral("12.12.2026"), book1, SearchIndex::stampOf(book1));
     print("index_update_per_post_ms", msSince(t) / 200.0, "ms");
     qint64 indexBytes = 0;
     for (const char *suffix : {"", "-wal"})

@@ -838,6 +838,8 @@ void Table::remove()
     }
     if (m_current < 0)
         throw AppError(QStringLiteral("The table %1 holds no record to delete").arg(m_path));
+    if (onBeforeDelete)
+        onBeforeDelete();
     try {
         beginWrite();
         m_deleteRecord->bindInt(1, m_currentKey);

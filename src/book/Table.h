@@ -153,6 +153,8 @@ public:
     std::function<void()> onBeforePost;
     std::function<void()> onAfterPost;
     std::function<void()> onAfterCancel;
+    // Before a stored record is deleted; it is still the current one.
+    std::function<void()> onBeforeDelete;
     std::function<void()> onAfterDelete;
 
 signals:

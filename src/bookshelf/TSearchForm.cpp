@@ -1,6 +1,7 @@
 #include "bookshelf/TSearchForm.h"
 
 #include "bookshelf/SnippetDelegate.h"
+#include "bookshelf/BookshelfLog.h"
 #include "settings/Messages.h"
 
 #include "bookshelf/BookOpening.h"
@@ -123,6 +124,16 @@ void TSearchForm::SearchEditChange()
 {
     ResultsTree->clear();
     const QList<SearchIndex::Hit> hits = m_index->search(SearchEdit->text(), kLimit);
+    if (m_index->damaged()) {
+        // Made afresh and read again from the books; nothing else is lost.
+        if (m_index->rebuild()) {
+            m_next = 0;
+            m_after = 0;
+            m_indexTimer.start(0);
+            showProgress();
+        }
+        return;
+    }
     for (const SearchIndex::Hit &hit : hits) {
         QString bookName;
         for (const LibrarySearch::Book &book : m_books)
@@ -149,13 +160,15 @@ bool TSearchForm::openResult(int row)
     }
     const int id = item->data(BookColumn, Qt::UserRole).toInt();
     const qint64 inc = item->data(CaptionColumn, Qt::UserRole).toLongLong();
-    for (const LibrarySearch::Book &book : m_books) {
+    // The library as it is now: the organizer may have renumbered or
+    // deleted books since the window was made; the identifier stays.
+    for (const LibrarySearch::Book &book : LibrarySearch::books(m_context.folders())) {
         if (book.id != id)
             continue;
         if (!(m_context.currentBook().ref == book.ref) && !BookOpening::openBook(m_context, book.ref))
             return false;
-        const QString firstWord = SearchIndex::words(SearchEdit->text()).value(0);
-        return m_context.bookHost() && m_context.bookHost()->showRecord(inc, firstWord);
+        return m_context.bookHost() && m_context.bookHost()->showRecord(inc, SearchIndex::firstTerm(SearchEdit->text()));
     }
+    qCInfo(lcBookshelf) << "the book of the search result is no longer in the library:" << id;
     return false;
 }

@@ -31,9 +31,10 @@ public:
     // happens while the placeholder book is shown.
     virtual void appendBodyLine(const QString &text) = 0;
     // Moves to the record with that key (saving the one being left) and
-    // selects the first place its body holds the word; false when the book
-    // has no such record.
-    virtual bool showRecord(qint64 recordKey, const QString &word) = 0;
+    // selects the first place its body holds the words, one after the
+    // other, the first at a word's start; false when the book has no such
+    // record.
+    virtual bool showRecord(qint64 recordKey, const QStringList &words) = 0;
     // The key of the record the window shows.
     virtual qint64 currentRecordKey() const = 0;
     // The window messages about the book belong to.

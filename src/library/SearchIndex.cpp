@@ -122,19 +122,60 @@ void SearchIndex::tune()
 }
 
 void SearchIndex::recordSaved(int book, qint64 inc, const QString &caption, const QString &plainText,
-                              const QString &created, const QString &bookFile)
+                              const QString &created, const QString &bookFile, const QString &stampBefore)
 {
     if (!m_db)
         return;
     try {
         m_db->exec("BEGIN");
         indexRecord(book, inc, caption, plainText, created);
-        bookFileChanged(book, bookFile);
+        settleStamp(book, bookFile, stampBefore);
         m_db->exec("COMMIT");
     } catch (...) {
         m_db->rollbackQuietly();
         throw;
     }
+}
+
+void SearchIndex::recordDeleted(int book, qint64 inc, const QString &bookFile, const QString &stampBefore)
+{
+    if (!m_db)
+        return;
+    try {
+        m_db->exec("BEGIN");
+        removeRecord(book, inc);
+        settleStamp(book, bookFile, stampBefore);
+        m_db->exec("COMMIT");
+    } catch (...) {
+        m_db->rollbackQuietly();
+        throw;
+    }
+}
+
+void SearchIndex::settleStamp(int book, const QString &bookFile, const QString &stampBefore)
+{
+    SqliteStatement update(m_db->handle(), QStringLiteral("UPDATE Books SET stamp = ? WHERE book = ? AND stamp = ?"));
+    update.bind(1, ::stampOf(bookFile));
+    update.bindInt(2, book);
+    update.bind(3, stampBefore);
+    update.step();
+    if (m_db->queryInt("SELECT changes()") == 0)
+        forgetStamp(book);
+}
+
+void SearchIndex::forgetStamp(int book)
+{
+    if (!m_db)
+        return;
+    SqliteStatement forget(m_db->handle(), QStringLiteral("DELETE FROM Books WHERE book = ?"));
+    forget.bindInt(1, book);
+    forget.step();
+}
+
+bool SearchIndex::rebuild()
+{
+    m_damaged = false;
+    return create();
 }
 
 void SearchIndex::removeRecord(int book, qint64 inc)
@@ -193,7 +234,7 @@ bool SearchIndex::needsReading(int book, const QString &bookFile) const
     return !(known.step() && known.textValue(0) == ::stampOf(bookFile));
 }
 
-QString SearchIndex::stampOf(const QString &bookFile) const
+QString SearchIndex::stampOf(const QString &bookFile)
 {
     return ::stampOf(bookFile);
 }
@@ -265,6 +306,19 @@ QStringList SearchIndex::words(const QString &text)
     return text.split(separators, Qt::SkipEmptyParts);
 }
 
+QStringList SearchIndex::firstTerm(const QString &query)
+{
+    const QString trimmed = query.trimmed();
+    if (trimmed.startsWith(u'"')) {
+        const int close = trimmed.indexOf(u'"', 1);
+        const QStringList phrase = words(trimmed.mid(1, close < 0 ? -1 : close - 1));
+        if (!phrase.isEmpty())
+            return phrase;
+    }
+    const QStringList all = words(trimmed);
+    return all.isEmpty() ? QStringList() : QStringList{all.first()};
+}
+
 QString SearchIndex::matchExpression(const QString &query)
 {
     // Words match by their start; a quoted run of words is a phrase. Every
@@ -313,7 +367,10 @@ QList<SearchIndex::Hit> SearchIndex::search(const QString &query, int limit) con
             hits.append({int(find.intValue(0)), find.intValue(1), find.textValue(2), find.textValue(3),
                          find.textValue(4)});
     } catch (const AppError &error) {
-        qCWarning(lcLibrary) << "the search could not run:" << error.message();
+        // The query is always well formed (every word is quoted): a failure
+        // is the index's own.
+        m_damaged = true;
+        qCWarning(lcLibrary) << "the search could not run; the index is made afresh:" << error.message();
     }
     return hits;
 }

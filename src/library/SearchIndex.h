@@ -41,10 +41,22 @@ public:
     void indexRecord(int book, qint64 inc, const QString &caption, const QString &plainText,
                      const QString &created);
     void removeRecord(int book, qint64 inc);
-    // A record the program saved: it and the book file's new stamp in one
-    // transaction, so a crash leaves either both or neither.
+    // A record the program saved or deleted, and the book file's new stamp,
+    // in one transaction, so a crash leaves either both or neither.
+    // stampBefore is the file's stamp just before the program wrote it: when
+    // the index had another one, the file had changed behind the program's
+    // back (a restore, a copy), and the book is read again at the next
+    // search instead.
     void recordSaved(int book, qint64 inc, const QString &caption, const QString &plainText, const QString &created,
-                     const QString &bookFile);
+                     const QString &bookFile, const QString &stampBefore);
+    void recordDeleted(int book, qint64 inc, const QString &bookFile, const QString &stampBefore);
+    // The book is read again at the next search (its writes may yet be
+    // undone, as a batch of replacements can be).
+    void forgetStamp(int book);
+
+    // A search met a damaged index; rebuild() makes it afresh, empty.
+    bool damaged() const { return m_damaged; }
+    bool rebuild();
     void removeBook(int book);
 
     // Books the library no longer has (deleted, or moved under a new
@@ -65,7 +77,7 @@ public:
     static constexpr qint64 Done = 0;
     static constexpr qint64 Failed = -1;
     bool needsReading(int book, const QString &bookFile) const;
-    QString stampOf(const QString &bookFile) const;
+    static QString stampOf(const QString &bookFile);
     qint64 readPart(int book, const QString &bookFile, const QString &stamp, qint64 after, int records);
 
     // The records holding every word of the query (words match by their
@@ -74,6 +86,10 @@ public:
 
     // The words of a text as the index tells them apart.
     static QStringList words(const QString &text);
+
+    // The words of the query's first term: its first word, or all words of
+    // a phrase when the query starts with one.
+    static QStringList firstTerm(const QString &query);
 
     // The query in the index's own language; empty when it has no word.
     static QString matchExpression(const QString &query);
@@ -85,5 +101,8 @@ private:
     void tune();
 
     QString m_path;
+    void settleStamp(int book, const QString &bookFile, const QString &stampBefore);
+
     std::unique_ptr<SqliteConnection> m_db;
+    mutable bool m_damaged = false;
 };

@@ -3,6 +3,7 @@
 #include "bookshelf/LibraryWindows.h"
 #include "bookshelf/TCollectionForm.h"
 #include "bookshelf/TCreateNewBooksOrCollectionForm.h"
+#include "bookshelf/TSearchForm.h"
 #include "context/AppContext.h"
 #include "context/BookHost.h"
 #include "help/ErrorOffer.h"
@@ -36,6 +37,14 @@ const QString kProgramName = QStringLiteral("Quillery");
 QString helpFolderRelative(const AppFolders &folders)
 {
     return HelpLibrary::bookFolder(folders).mid(folders.data.size());
+}
+
+// A search window belongs to the library it was opened on: the user's
+// before help mode, the help library's within it.
+void closeSearchWindows(QWidget *main)
+{
+    for (TSearchForm *search : main->findChildren<TSearchForm *>())
+        search->close();
 }
 
 void closeOrganizer()
@@ -93,6 +102,7 @@ void HelpMode::HelpButtonClick()
     if (m_windows.browser())
         m_windows.closeBrowser();
     m_windows.forgetCreateDialog();
+    closeSearchWindows(main);
     m_host.repaintFrames();
     // What the user typed is saved before the book is put away.
     if (!book.savePendingRecord())
@@ -189,6 +199,7 @@ void HelpMode::end()
         m_windows.closeBrowser();
     m_windows.forgetCreateDialog();
     closeOrganizer();
+    closeSearchWindows(main);
     if (BalloonService *balloons = m_context.balloons())
         for (int slot = 0; slot <= 6; ++slot)
             balloons->close(slot);
@@ -226,6 +237,8 @@ void HelpMode::end()
         main->showMaximized();
     book.showBookNames(m_userBook.names);
     m_ending = false;
+    if (std::exchange(m_closeAfterEnd, false))
+        QMetaObject::invokeMethod(main, &QWidget::close, Qt::QueuedConnection);
 }
 
 bool HelpMode::confirmMainWindowClose()
@@ -237,8 +250,12 @@ bool HelpMode::confirmMainWindowClose()
     if (!m_context.flags().tourAction
         && !Messages::ask(m_host.tourWindow(), m_context.folders(), QStringLiteral("HelpModeCloseForm")))
         return false;
-    if (m_tour && m_tour->runningStep())
+    if (m_tour && m_tour->runningStep()) {
+        // The step finishes first; the window closes once help mode ended.
+        m_closeAfterEnd = true;
+        m_tour->endAfterStep();
         return false;
+    }
     end();
     return !isOn();
 }

@@ -67,6 +67,7 @@ private:
     QPointer<GuidedTour> m_tour;
     QRect m_placement;
     bool m_wasMaximized = false;
+    bool m_closeAfterEnd = false;
     CurrentBook m_userBook;
     bool m_ending = false;
     struct KeptSetting

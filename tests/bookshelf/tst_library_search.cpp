@@ -45,7 +45,9 @@ private:
 
     QStringList rows(TSearchForm &search, const QString &query)
     {
+        // The same text again still asks anew: the index may have changed.
         search.findChild<QLineEdit *>("SearchEdit")->setText(query);
+        search.SearchEditChange();
         QStringList out;
         for (int i = 0; i < search.results()->topLevelItemCount(); ++i)
             out << search.results()->topLevelItem(i)->text(0) + u'/' + search.results()->topLevelItem(i)->text(1);
@@ -99,13 +101,26 @@ private Q_SLOTS:
                                          "#ff0"),
                  QStringLiteral("a &lt;b&gt; <b style=\"background-color:#ff0\">zebra</b>"));
 
+        // A deleted record goes from the results at once; the rest of its
+        // book stays found.
+        form().book().table()->remove();
+        QCOMPARE(rows(*search, "zebra"), QStringList());
+        QCOMPARE(rows(*search, "толст"), QStringList{"Travel/Книги"});
+
         // Enter on the result in the other book opens it at the record,
-        // the word selected.
+        // the word selected where a word starts with it, a phrase whole.
         rows(*search, "tomatoes");
         QVERIFY(search->openResult(0));
         QCOMPARE(context().currentBook().names.book, QStringLiteral("My first book"));
         QCOMPARE(form().book().table()->fieldValue("Caption").toString(), QStringLiteral("Garden plans"));
         QCOMPARE(form().editor().bodyEditor()->textCursor().selectedText(), QStringLiteral("tomatoes"));
+        rows(*search, "\"lentil soup\"");
+        QVERIFY(search->openResult(0));
+        QCOMPARE(form().editor().bodyEditor()->textCursor().selectedText(), QStringLiteral("Lentil soup"));
+        addRecord("Art", "Start the art class");
+        rows(*search, "art class");
+        QVERIFY(search->openResult(0));
+        QCOMPARE(form().editor().bodyEditor()->textCursor().selectionStart(), 10);
         search->close();
     }
 
@@ -120,11 +135,10 @@ private Q_SLOTS:
         QVERIFY(BookOpening::openBook(context(), travel.ref));
         addRecord("Trip", "Pack the garden chairs");
         QVERIFY(BookOpening::openBook(context(), {1, 1}));
-        {
-            TSearchForm search(context(), &form());
-            QTRY_VERIFY(!search.indexing());
-            QCOMPARE(rows(search, "chairs"), QStringList{"Travel/Trip"});
-        }
+        // A window open across the organizer's commit.
+        auto *before = new TSearchForm(context(), &form());
+        QTRY_VERIFY(!before->indexing());
+        QCOMPARE(rows(*before, "chairs"), QStringList{"Travel/Trip"});
 
         OrganizerEdits edits(context().folders(), LibraryLocation::libraryFolder(context().folders()),
                              context().folderCounters());
@@ -137,6 +151,12 @@ private Q_SLOTS:
         OrganizerCommit commit(context().folders(), LibraryLocation::libraryFolder(context().folders()));
         QCOMPARE(commit.run(edits.work()), OrganizerCommit::Result::Done);
         edits.committed();
+
+        // A moved book has a new identifier: the old window's result opens
+        // nothing rather than whatever book took the old number.
+        QVERIFY(!before->openResult(0));
+        QCOMPARE(context().currentBook().names.book, QStringLiteral("My first book"));
+        before->close();
 
         auto *search = new TSearchForm(context(), &form());
         QTRY_VERIFY(!search->indexing());

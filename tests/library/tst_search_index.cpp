@@ -2,7 +2,6 @@
 #include "library/SearchIndex.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -129,8 +128,9 @@ private Q_SLOTS:
         QVERIFY(!index.needsReading(3, path("parts.db")));
     }
 
-    // A process killed while it writes the index: the book is untouched,
-    // and the index opens with every save it reported, whole.
+    // A process killed while it saves records into a book and the index:
+    // the book stays whole, and the index, read again where the book moved
+    // on, holds exactly the book's records.
     void killedDuringAnUpdate_data()
     {
         QTest::addColumn<int>("saves");
@@ -141,15 +141,9 @@ private Q_SLOTS:
     void killedDuringAnUpdate()
     {
         QFETCH(int, saves);
-        const QString book = path("killed-book.db");
+        const QString book = path(QStringLiteral("killed-book%1.db").arg(saves));
         const QString file = path(QStringLiteral("Killed%1.idx").arg(saves));
         writeBook(book, {{"Book note", "stays as it is"}});
-        const auto hashOf = [](const QString &name) {
-            QFile f(name);
-            return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
-                                               : QByteArray();
-        };
-        const QByteArray before = hashOf(book);
         QProcess child;
         child.setProgram(QCoreApplication::applicationDirPath() + "/search_index_child");
         child.setArguments({file, book});
@@ -167,20 +161,80 @@ private Q_SLOTS:
         child.kill();
         child.waitForFinished();
 
-        QCOMPARE(hashOf(book), before);
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(book.toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_stmt *check = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
+        QCOMPARE(sqlite3_step(check), SQLITE_ROW);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(check, 0))), QByteArray("ok"));
+        sqlite3_finalize(check);
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM Records", -1, &check, nullptr);
+        sqlite3_step(check);
+        const int inBook = sqlite3_column_int(check, 0);
+        sqlite3_finalize(check);
+        sqlite3_close(db);
+        QVERIFY(inBook >= seen + 1);
+
         SearchIndex index(file);
         QVERIFY(index.open());
-        const int found = int(index.search("note", 100000).size());
-        // Each save is whole or absent: the one under way may have been
-        // committed before the kill.
-        QVERIFY2(found >= seen + 1 && found <= seen + 2, qPrintable(QStringLiteral("%1 of %2").arg(found).arg(seen)));
+        index.refreshBook(1, book);
+        QCOMPARE(int(index.search("note", 100000).size()), inBook);
         QCOMPARE(index.search(QStringLiteral("entry%1").arg(seen), 10).size(), 1);
-        QCOMPARE(captions(index.search("stays", 10)), QStringList{"1:Book note"});
     }
 
-    // A damaged index is made afresh; nothing else is lost.
+    // A save into a book whose file was replaced behind the program's back
+    // (a restore): the book is read again rather than taken as indexed.
+    void saveAfterARestoreRereadsTheBook()
+    {
+        writeBook(path("restored.db"), {{"Old", "alpha"}});
+        SearchIndex index(path("Restored.idx"));
+        QVERIFY(index.open());
+        QVERIFY(index.refreshBook(1, path("restored.db")));
+        QTest::qWait(20);
+        writeBook(path("restored.db"), {{"Restored", "gamma"}, {"Second", "delta"}});
+        const QString before = SearchIndex::stampOf(path("restored.db"));
+        index.recordSaved(1, 2, "Second", "delta epsilon", "12.12.2026", path("restored.db"), before);
+        QVERIFY(index.needsReading(1, path("restored.db")));
+        QVERIFY(index.refreshBook(1, path("restored.db")));
+        QCOMPARE(captions(index.search("gamma", 10)), QStringList{"1:Restored"});
+        QVERIFY(index.search("alpha", 10).isEmpty());
+
+        // A delete in the ordinary way keeps the rest of the book found.
+        const QString current = SearchIndex::stampOf(path("restored.db"));
+        index.recordDeleted(1, 2, path("restored.db"), current);
+        QVERIFY(!index.needsReading(1, path("restored.db")));
+        QCOMPARE(captions(index.search("gamma", 10)), QStringList{"1:Restored"});
+        QVERIFY(index.search("delta", 10).isEmpty());
+    }
+
+    // A damaged index is made afresh; nothing else is lost: a file that is
+    // no index at all, and an index whose full-text blocks were damaged.
     void damagedIndexIsMadeAfresh()
     {
+        {
+            writeBook(path("blocks.db"), {{"Note", "some words"}});
+            SearchIndex index(path("Blocks.idx"));
+            QVERIFY(index.open());
+            QVERIFY(index.refreshBook(7, path("blocks.db")));
+        }
+        sqlite3 *raw = nullptr;
+        QCOMPARE(sqlite3_open(path("Blocks.idx").toUtf8().constData(), &raw), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(raw, "UPDATE Records_data SET block = randomblob(length(block)) WHERE id > 10", nullptr,
+                              nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(raw);
+        {
+            SearchIndex index(path("Blocks.idx"));
+            QVERIFY(index.open());
+            // The first search meets the damage; the index is made afresh
+            // and read again, and the note is found.
+            index.search("words", 10);
+            QVERIFY(index.damaged());
+            QVERIFY(index.rebuild());
+            QVERIFY(index.refreshBook(7, path("blocks.db")));
+            QCOMPARE(captions(index.search("words", 10)), QStringList{"7:Note"});
+        }
+
         writeBook(path("book.db"), {{"Note", "some words"}});
         QFile damaged(path("Damaged.idx"));
         QVERIFY(damaged.open(QIODevice::WriteOnly));

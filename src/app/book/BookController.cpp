@@ -36,7 +36,14 @@ BookController::BookController(AppContext &context, const StatusTexts &texts, St
     DateDataSource = new DataSource(DateTable, this);
 
     MainTable->onNewRecord = [this] { MainTableNewRecord(); };
-    MainTable->onBeforePost = [this] { MainTableBeforePost(); };
+    MainTable->onBeforePost = [this] {
+        MainTableBeforePost();
+        Q_EMIT aboutToWrite();
+    };
+    MainTable->onBeforeDelete = [this] {
+        m_deletingKey = MainTable->recordKey();
+        Q_EMIT aboutToWrite();
+    };
     MainTable->onAfterPost = [this] {
         MainTableAfterChange();
         Q_EMIT recordSaved();
@@ -44,7 +51,7 @@ BookController::BookController(AppContext &context, const StatusTexts &texts, St
     MainTable->onAfterCancel = [this] { MainTableAfterChange(); };
     MainTable->onAfterDelete = [this] {
         MainTableAfterChange();
-        Q_EMIT recordDeleted();
+        Q_EMIT recordDeleted(m_deletingKey);
     };
     DateTable->onNewRecord = [this] { MainTableNewRecord(); };
     DateTable->onAfterPost = [this] { MainTableAfterChange(); };

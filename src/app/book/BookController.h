@@ -74,9 +74,11 @@ public:
 Q_SIGNALS:
     // Another record became current, or the book changed.
     void recordShown(qint64 recordKey);
-    // The current record was stored / a record was deleted.
+    // The book file is about to be written: a post or a delete follows.
+    void aboutToWrite();
+    // The current record was stored / the record with that key was deleted.
     void recordSaved();
-    void recordDeleted();
+    void recordDeleted(qint64 recordKey);
 
 private:
     void MainTableNewRecord();
@@ -85,6 +87,7 @@ private:
     void MainTableAfterChange();
 
     AppContext &m_context;
+    qint64 m_deletingKey = 0;
     const StatusTexts &m_texts;
     StatusPanels m_panels;
     Table *MainTable = nullptr;

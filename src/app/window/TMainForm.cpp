@@ -253,8 +253,14 @@ void TMainForm::connectControls()
     m_book->bodyModified = [this] { return m_editor->bodyEditor()->isModified(); };
     m_book->newRecordStarted = [this] { applyRecordFonts(); };
     connect(m_book, &BookController::recordShown, m_editor, &EditorPane::recordShown);
-    connect(m_book, &BookController::recordSaved, this, [this] { updateSearchIndex(false); });
-    connect(m_book, &BookController::recordDeleted, this, [this] { updateSearchIndex(true); });
+    connect(m_book, &BookController::aboutToWrite, this, [this] {
+        // What the book file looked like before this write: the index tells
+        // from it whether the file changed behind the program's back.
+        if (!m_context.currentBook().placeholder)
+            m_stampBeforeWrite = SearchIndex::stampOf(nativePath(m_context.currentBook().folder + QStringLiteral("bf.db")));
+    });
+    connect(m_book, &BookController::recordSaved, this, [this] { updateSearchIndex(0); });
+    connect(m_book, &BookController::recordDeleted, this, [this](qint64 key) { updateSearchIndex(key); });
     // Another book: its identifier in the index is looked up again.
     connect(&m_context, &AppContext::currentBookChanged, this, [this] {
         m_searchBookId = 0;

@@ -131,7 +131,7 @@ public:
     void setBookEditingEnabled(bool enabled) override;
     void appendBodyLine(const QString &text) override;
     qint64 currentRecordKey() const override;
-    bool showRecord(qint64 recordKey, const QString &word) override;
+    bool showRecord(qint64 recordKey, const QStringList &words) override;
     // Searches every book of the library.
     void SearchLibraryClick();
     void WordButtonClick();
@@ -193,7 +193,9 @@ private:
     // Where the library's index would be, found once per book rather than
     // from the settings at every save.
     QString m_searchIndexPath;
-    void updateSearchIndex(bool deleted);
+    QString m_stampBeforeWrite;
+    // After a save (deletedKey 0) or the deletion of that record.
+    void updateSearchIndex(qint64 deletedKey);
 
     // Frames
     RoundedGroupBox *MainGroupBox = nullptr;

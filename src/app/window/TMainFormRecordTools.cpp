@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QClipboard>
 #include <QMimeData>
 #include <QTextCursor>
@@ -182,14 +183,21 @@ void TMainForm::SearchLibraryClick()
     m_searchIndex.reset();
 }
 
-bool TMainForm::showRecord(qint64 recordKey, const QString &word)
+bool TMainForm::showRecord(qint64 recordKey, const QStringList &words)
 {
     Table *table = m_book->table();
     if (!savePendingRecord() || !table->moveToKey(recordKey))
         return false;
     table->edit();
-    if (!word.isEmpty()) {
-        QTextCursor found = m_editor->bodyEditor()->document()->find(word);
+    if (!words.isEmpty()) {
+        // As the index matches: each word by its start, in this order.
+        QStringList parts;
+        for (const QString &w : words)
+            parts << QRegularExpression::escape(w);
+        const QRegularExpression pattern(QStringLiteral("\\b") + parts.join(QStringLiteral("\\W+")),
+                                         QRegularExpression::CaseInsensitiveOption
+                                             | QRegularExpression::UseUnicodePropertiesOption);
+        QTextCursor found = m_editor->bodyEditor()->document()->find(pattern);
         if (!found.isNull())
             m_editor->bodyEditor()->setTextCursor(found);
     }
@@ -197,7 +205,7 @@ bool TMainForm::showRecord(qint64 recordKey, const QString &word)
     return true;
 }
 
-void TMainForm::updateSearchIndex(bool deleted)
+void TMainForm::updateSearchIndex(qint64 deletedKey)
 {
     // The index is a help, never a condition: a failure here is only logged.
     try {
@@ -227,15 +235,18 @@ void TMainForm::updateSearchIndex(bool deleted)
         }
         Table *table = m_book->table();
         const QString file = nativePath(book.folder + QStringLiteral("bf.db"));
-        if (deleted) {
-            // Which record went is not known here: the book is read again
-            // at the next search.
-            m_searchIndex->removeBook(m_searchBookId);
-            return;
+        if (deletedKey != 0) {
+            m_searchIndex->recordDeleted(m_searchBookId, deletedKey, file, m_stampBeforeWrite);
+        } else {
+            m_searchIndex->recordSaved(m_searchBookId, table->recordKey(),
+                                       table->fieldValue(QStringLiteral("Caption")).toString(),
+                                       table->fieldValue(QStringLiteral("PlainText")).toString(),
+                                       table->fieldValue(QStringLiteral("Date")).toString(), file, m_stampBeforeWrite);
         }
-        m_searchIndex->recordSaved(m_searchBookId, table->recordKey(), table->fieldValue(QStringLiteral("Caption")).toString(),
-                                   table->fieldValue(QStringLiteral("PlainText")).toString(),
-                                   table->fieldValue(QStringLiteral("Date")).toString(), file);
+        // A batch of replacements may yet be undone as a whole: the book is
+        // read again at the next search, whatever it then holds.
+        if (table->inBatch())
+            m_searchIndex->forgetStamp(m_searchBookId);
     } catch (const std::exception &error) {
         qCWarning(lcBook) << "the search index was not brought up to date:" << error.what();
     }
