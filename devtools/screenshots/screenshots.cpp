@@ -220,12 +220,6 @@ bool saveHelpMode(TMainForm &form, const QString &folder, const QString &suffix)
     GuidedTour *tour = form.helpMode().tour();
     if (!tour)
         return false;
-    const auto organizer = [] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("EditCollectionForm") && w->isVisible())
-                return w;
-        return static_cast<QWidget *>(nullptr);
-    };
     const auto runTo = [&](int step) {
         while (form.helpMode().tour() && tour->step() < step) {
             tour->StartButtonClick();
@@ -247,7 +241,7 @@ bool saveHelpMode(TMainForm &form, const QString &folder, const QString &suffix)
     runTo(13);
     ok &= saveScene(form, {&form, tour->controlWindow()}, folder, QStringLiteral("tour-record") + suffix);
     runTo(41);
-    ok &= saveScene(form, {&form, windows.browser(), organizer(), tour->controlWindow()}, folder,
+    ok &= saveScene(form, {&form, windows.browser(), windows.organizer(), tour->controlWindow()}, folder,
                     QStringLiteral("tour-organizer") + suffix);
     tour->StopButtonClick();
     for (int i = 0; i < 20 && form.helpMode().isOn(); ++i)

@@ -78,6 +78,11 @@ void LibraryWindows::openOrganizer(int tabCollection)
         m_openOrganizer(tabCollection);
 }
 
+QWidget *LibraryWindows::organizer() const
+{
+    return m_organizer && m_organizer->isVisible() ? m_organizer.data() : nullptr;
+}
+
 void LibraryWindows::forgetCreateDialog()
 {
     // A new bookshelf may number the collections differently: a dialog made

@@ -49,6 +49,9 @@ public:
     // tab.
     void setOrganizerOpener(std::function<void(int tabCollection)> opener) { m_openOrganizer = std::move(opener); }
     void openOrganizer(int tabCollection);
+    // The organizer the opener made, while it is shown; null otherwise.
+    void setOrganizer(QWidget *organizer) { m_organizer = organizer; }
+    QWidget *organizer() const;
     // The bookshelf's create button: shows the dialog, or makes one.
     void showCreateDialog();
     // A new bookshelf forgets the dialog of the old one; the next press of
@@ -64,5 +67,6 @@ private:
     QWidget *m_mainWindow;
     QPointer<TCollectionForm> m_browser;
     QPointer<TCreateNewBooksOrCollectionForm> m_createDialog;
+    QPointer<QWidget> m_organizer;
     std::function<void(int)> m_openOrganizer;
 };

@@ -1,5 +1,7 @@
 #include "bookshelf/TCollectionForm.h"
 
+#include "library/LibraryLocation.h"
+
 #include "bookshelf/BookOpening.h"
 #include "bookshelf/BookshelfLog.h"
 #include "bookshelf/ShelfView.h"
@@ -32,7 +34,6 @@ namespace {
 
 const QString kLibraries = QStringLiteral("Libraries");
 const QString kCurLibNum = QStringLiteral("CurLibNum");
-const QString kLibraryBeforeHelp = QStringLiteral("CurLibNumBeforeHelp");
 constexpr int kGroupWidth = 48;
 
 } // namespace
@@ -53,12 +54,9 @@ TCollectionForm::TCollectionForm(AppContext &context, LibraryWindows &windows, Q
     m_context.flags().tourAction = false;
     Profile settings = m_context.settings();
     m_libraryNumber = settings.readInteger(kLibraries, kCurLibNum, 1);
-    // Help mode shows the help library. The user's library is noted beside
-    // it, so a start after a crash goes back to that one.
+    // Help mode shows the help library.
     if (m_context.flags().helpMode) {
-        if (m_libraryNumber != 0)
-            settings.writeInteger(kLibraries, kLibraryBeforeHelp, m_libraryNumber);
-        settings.writeInteger(kLibraries, kCurLibNum, 0);
+        LibraryLocation::showHelpLibrary(settings, m_libraryNumber);
         settings.flush();
     }
     createControls();
@@ -370,8 +368,7 @@ void TCollectionForm::closeEvent(QCloseEvent *event)
     hideBookInfoBalloon();
     ErrorDisplay::guard("bookshelf: close", [this] {
         Profile settings = m_context.settings();
-        settings.writeInteger(kLibraries, kCurLibNum, m_libraryNumber);
-        settings.deleteKey(kLibraries, kLibraryBeforeHelp);
+        LibraryLocation::setCurrentLibrary(settings, m_libraryNumber);
         settings.flush();
     });
     event->accept();

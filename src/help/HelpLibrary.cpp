@@ -20,9 +20,14 @@ namespace HelpLibrary {
 
 namespace K = CatalogueKeys;
 
+QString relativeBookFolder()
+{
+    return QStringLiteral("\\Libraries\\Templates\\Sample\\");
+}
+
 QString bookFolder(const AppFolders &folders)
 {
-    return folders.templatesFolder() + QStringLiteral("Sample\\");
+    return folders.data + relativeBookFolder();
 }
 
 int booksInCollection(int collection)
@@ -33,24 +38,15 @@ int booksInCollection(int collection)
 
 bool fillBookFolder(const AppFolders &folders)
 {
-    const QString source = nativePath(folders.templatesFolder());
     const QString target = nativePath(bookFolder(folders));
     QDir().mkpath(target);
-    const QStringList names = BookFiles::plainFiles(source);
-    if (names.isEmpty())
-        return false;
-    for (const QString &name : names)
-        if (!BookFiles::copyReplacing(source + u'/' + name, target + u'/' + name))
-            return false;
-    return true;
+    return BookFiles::copyPlainFiles(nativePath(folders.templatesFolder()), target);
 }
 
 void writeCatalogue(const AppFolders &folders, const HelpFile &help)
 {
-    const QString folder = bookFolder(folders);
-    // Relative to the data folder, as every "BookDir" of a catalogue.
-    const QString relative = folder.mid(folders.data.size());
-    Profile catalogue(nativePath(folder + QStringLiteral("LibTune.ini")));
+    const QString relative = relativeBookFolder();
+    Profile catalogue(nativePath(bookFolder(folders) + QStringLiteral("LibTune.ini")));
     catalogue.writeInteger(K::collections(), K::count(), HelpKeys::CollectionCount);
     catalogue.writeInteger(K::collections(), K::curCollectionNum(), 1);
     catalogue.writeInteger(K::collections(), K::curBookNum(), 1);

@@ -11,7 +11,10 @@ class HelpFile;
 // "\Libraries\Templates\Sample\" (library number 0 in the settings).
 namespace HelpLibrary {
 
-// The help book folder in stored form, ending with a backslash.
+// The help book folder relative to the data folder, as catalogues and the
+// settings name folders: "\Libraries\Templates\Sample\".
+QString relativeBookFolder();
+// The same in stored form under the data folder, ending with a backslash.
 QString bookFolder(const AppFolders &folders);
 // Books in collections 1 to 9.
 int booksInCollection(int collection);

@@ -33,24 +33,6 @@ void keepCatalogueCopy(const AppFolders &folders)
                       nativePath(folder + QStringLiteral("BackUpLibTune.ini")));
 }
 
-namespace {
-
-bool copyPlainFiles(const QString &sourceFolder, const QString &targetFolder)
-{
-    const QString source = nativePath(sourceFolder);
-    const QString target = nativePath(targetFolder);
-    const QStringList names = BookFiles::plainFiles(source);
-    if (names.isEmpty())
-        return false;
-    for (const QString &name : names) {
-        if (!BookFiles::copyReplacing(source + u'/' + name, target + u'/' + name))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 bool BookCopy(const AppFolders &folders, BookCopyKind kind, const QString &targetFolder)
 {
     keepCatalogueCopy(folders);
@@ -60,5 +42,5 @@ bool BookCopy(const AppFolders &folders, BookCopyKind kind, const QString &targe
     const CopyFolders copy = foldersFor(folders, kind, targetFolder);
     if (copy.source.isEmpty() || copy.target.isEmpty())
         return false;
-    return copyPlainFiles(copy.source, copy.target);
+    return BookFiles::copyPlainFiles(nativePath(copy.source), nativePath(copy.target));
 }

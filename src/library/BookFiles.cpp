@@ -34,4 +34,15 @@ bool deleteFile(const QString &file)
     return QFile::remove(file);
 }
 
+bool copyPlainFiles(const QString &source, const QString &target)
+{
+    const QStringList names = plainFiles(source);
+    if (names.isEmpty())
+        return false;
+    for (const QString &name : names)
+        if (!copyReplacing(source + u'/' + name, target + u'/' + name))
+            return false;
+    return true;
+}
+
 } // namespace BookFiles

@@ -20,6 +20,11 @@ bool isReadOnly(const QString &file);
 // read-only. The target is written aside and renamed into place.
 bool copyReplacing(const QString &source, const QString &target);
 
+// Copies every plain file of the source folder into the target folder,
+// replacing as copyReplacing does. False for an empty source or at the first
+// file that cannot be copied.
+bool copyPlainFiles(const QString &source, const QString &target);
+
 // Deletes the file unless it is read-only.
 bool deleteFile(const QString &file);
 

@@ -28,4 +28,36 @@ QString cataloguePath(const AppFolders &folders)
     return folder.isEmpty() ? QString() : folder + QStringLiteral("LibTune.ini");
 }
 
+namespace {
+
+const QString kLibraries = QStringLiteral("Libraries");
+const QString kCurLibNum = QStringLiteral("CurLibNum");
+const QString kBeforeHelp = QStringLiteral("CurLibNumBeforeHelp");
+
+} // namespace
+
+void showHelpLibrary(Profile &settings, int userLibrary)
+{
+    if (userLibrary != 0)
+        settings.writeInteger(kLibraries, kBeforeHelp, userLibrary);
+    settings.writeInteger(kLibraries, kCurLibNum, 0);
+}
+
+void setCurrentLibrary(Profile &settings, int library)
+{
+    settings.writeInteger(kLibraries, kCurLibNum, library);
+    if (settings.valueExists(kLibraries, kBeforeHelp))
+        settings.deleteKey(kLibraries, kBeforeHelp);
+}
+
+void recoverAfterHelpMode(Profile &settings)
+{
+    if (settings.readInteger(kLibraries, kCurLibNum, 1) == 0) {
+        const int noted = settings.readInteger(kLibraries, kBeforeHelp, 1);
+        settings.writeInteger(kLibraries, kCurLibNum, noted > 0 ? noted : 1);
+    }
+    if (settings.valueExists(kLibraries, kBeforeHelp))
+        settings.deleteKey(kLibraries, kBeforeHelp);
+}
+
 } // namespace LibraryLocation

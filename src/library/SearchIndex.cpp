@@ -12,8 +12,6 @@
 
 namespace {
 
-// The file's size and time: a book replaced behind the program's back (a
-// restore, a copy) shows a new one.
 // A record's row in the index: the book's identifier above the record's
 // "Inc", so one record and one book's range are found without a scan.
 qint64 rowOf(int book, qint64 inc)
@@ -21,8 +19,23 @@ qint64 rowOf(int book, qint64 inc)
     return (qint64(book) << 32) | (inc & 0xFFFFFFFF);
 }
 
-const QString kInsertRecord =
-    QStringLiteral("INSERT INTO Records (rowid, caption, body, book, inc, created) VALUES (?, ?, ?, ?, ?, ?)");
+// One record into the index, replacing the row it had: a record saved again,
+// or saved by the program while its book is being read.
+const QString kInsertRecord = QStringLiteral(
+    "INSERT OR REPLACE INTO Records (rowid, caption, body, book, inc, created) VALUES (?, ?, ?, ?, ?, ?)");
+
+void insertRecord(SqliteStatement &insert, int book, qint64 inc, const QString &caption, const QString &plainText,
+                  const QString &created)
+{
+    insert.reset();
+    insert.bindInt(1, rowOf(book, inc));
+    insert.bind(2, caption);
+    insert.bind(3, plainText);
+    insert.bindInt(4, book);
+    insert.bindInt(5, inc);
+    insert.bind(6, created);
+    insert.step();
+}
 
 // A book file opened for reading only, closed whichever way the reading ends.
 struct ReadOnlyBook
@@ -39,12 +52,6 @@ struct ReadOnlyBook
     ReadOnlyBook(const ReadOnlyBook &) = delete;
     ReadOnlyBook &operator=(const ReadOnlyBook &) = delete;
 };
-
-QString stampOf(const QString &file)
-{
-    const QFileInfo info(file);
-    return QString::number(info.size()) + u'/' + QString::number(info.lastModified().toMSecsSinceEpoch());
-}
 
 } // namespace
 
@@ -105,15 +112,8 @@ void SearchIndex::indexRecord(int book, qint64 inc, const QString &caption, cons
 {
     if (!m_db)
         return;
-    removeRecord(book, inc);
     SqliteStatement insert(m_db->handle(), kInsertRecord);
-    insert.bindInt(1, rowOf(book, inc));
-    insert.bind(2, caption);
-    insert.bind(3, plainText);
-    insert.bindInt(4, book);
-    insert.bindInt(5, inc);
-    insert.bind(6, created);
-    insert.step();
+    insertRecord(insert, book, inc, caption, plainText, created);
 }
 
 void SearchIndex::tune()
@@ -155,7 +155,7 @@ void SearchIndex::recordDeleted(int book, qint64 inc, const QString &bookFile, c
 void SearchIndex::settleStamp(int book, const QString &bookFile, const QString &stampBefore)
 {
     SqliteStatement update(m_db->handle(), QStringLiteral("UPDATE Books SET stamp = ? WHERE book = ? AND stamp = ?"));
-    update.bind(1, ::stampOf(bookFile));
+    update.bind(1, stampOf(bookFile));
     update.bindInt(2, book);
     update.bind(3, stampBefore);
     update.step();
@@ -215,28 +215,21 @@ void SearchIndex::keepOnlyBooks(const QList<int> &books)
             removeBook(book);
 }
 
-void SearchIndex::bookFileChanged(int book, const QString &bookFile)
-{
-    if (!m_db)
-        return;
-    SqliteStatement update(m_db->handle(), QStringLiteral("UPDATE Books SET stamp = ? WHERE book = ?"));
-    update.bind(1, stampOf(bookFile));
-    update.bindInt(2, book);
-    update.step();
-}
-
 bool SearchIndex::needsReading(int book, const QString &bookFile) const
 {
     if (!m_db)
         return false;
     SqliteStatement known(m_db->handle(), QStringLiteral("SELECT stamp FROM Books WHERE book = ?"));
     known.bindInt(1, book);
-    return !(known.step() && known.textValue(0) == ::stampOf(bookFile));
+    return !(known.step() && known.textValue(0) == stampOf(bookFile));
 }
 
 QString SearchIndex::stampOf(const QString &bookFile)
 {
-    return ::stampOf(bookFile);
+    // The file's size and time: a book replaced behind the program's back
+    // (a restore, a copy) shows a new one.
+    const QFileInfo info(bookFile);
+    return QString::number(info.size()) + u'/' + QString::number(info.lastModified().toMSecsSinceEpoch());
 }
 
 qint64 SearchIndex::readPart(int book, const QString &bookFile, const QString &stamp, qint64 after, int records)
@@ -255,21 +248,12 @@ qint64 SearchIndex::readPart(int book, const QString &bookFile, const QString &s
                                                            "WHERE Inc > ? ORDER BY Inc LIMIT ?"));
         read.bindInt(1, after);
         read.bindInt(2, records);
-        // A record the program saved meanwhile is already in: replaced.
-        SqliteStatement insert(m_db->handle(), QString(kInsertRecord).replace(QStringLiteral("INSERT INTO"),
-                                                                             QStringLiteral("INSERT OR REPLACE INTO")));
+        SqliteStatement insert(m_db->handle(), kInsertRecord);
         int count = 0;
         qint64 last = after;
         while (read.step()) {
             last = read.intValue(0);
-            insert.reset();
-            insert.bindInt(1, rowOf(book, last));
-            insert.bind(2, read.textValue(1));
-            insert.bind(3, read.textValue(2));
-            insert.bindInt(4, book);
-            insert.bindInt(5, last);
-            insert.bind(6, read.textValue(3));
-            insert.step();
+            insertRecord(insert, book, last, read.textValue(1), read.textValue(2), read.textValue(3));
             ++count;
         }
         const bool finished = count < records;

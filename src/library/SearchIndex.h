@@ -62,9 +62,6 @@ public:
     // Books the library no longer has (deleted, or moved under a new
     // identifier) leave the index.
     void keepOnlyBooks(const QList<int> &books);
-    // After the program itself changed a book's file (and told the index
-    // about the record), the file's new stamp is the indexed one.
-    void bookFileChanged(int book, const QString &bookFile);
 
     // Reads the book's table file again when it changed since it was last
     // indexed (or was never indexed). True when it was read.

@@ -451,23 +451,28 @@ void TEditCollectionForm::DeleteBookClick(Side side)
         fillBookList(other(side));
 }
 
-void TEditCollectionForm::RenameCollectionClick(Side side)
+std::optional<int> TEditCollectionForm::rowToRename(OrganizerListBox *list, const char *severalChosen)
 {
-    OrganizerListBox *list = collectionList(side);
-    if (list->count() == 0)
-        return;
     const QList<int> rows = list->selectedRows();
     if (rows.size() > 1) {
-        message("ErrorRenameCollection", SkinMessageBox::Error, SkinMessageBox::Yes);
-        return;
+        message(severalChosen, SkinMessageBox::Error, SkinMessageBox::Yes);
+        return std::nullopt;
     }
     if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+void TEditCollectionForm::RenameCollectionClick(Side side)
+{
+    const std::optional<int> row = rowToRename(collectionList(side), "ErrorRenameCollection");
+    if (!row)
         return;
-    const std::optional<QString> name = askName(m_collections[rows.first()].name);
+    const std::optional<QString> name = askName(m_collections[*row].name);
     if (!name)
         return;
     markChange();
-    m_edits.renameCollection(m_collections[rows.first()].number, *name);
+    m_edits.renameCollection(m_collections[*row].number, *name);
     const int leftRow = CollectionListBoxLeft->currentRow();
     const int rightRow = CollectionListBoxRight->currentRow();
     m_collections = m_edits.collections();
@@ -485,17 +490,10 @@ void TEditCollectionForm::RenameCollectionClick(Side side)
 
 void TEditCollectionForm::RenameBookClick(Side side)
 {
-    OrganizerListBox *list = bookList(side);
-    if (list->count() == 0)
+    const std::optional<int> row = rowToRename(bookList(side), "ErrorRenameBook");
+    if (!row)
         return;
-    const QList<int> rows = list->selectedRows();
-    if (rows.size() > 1) {
-        message("ErrorRenameBook", SkinMessageBox::Error, SkinMessageBox::Yes);
-        return;
-    }
-    if (rows.isEmpty())
-        return;
-    const BookItem book = m_books[side][rows.first()];
+    const BookItem book = m_books[side][*row];
     const std::optional<QString> name = askName(book.name);
     if (!name)
         return;

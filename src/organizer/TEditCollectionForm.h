@@ -92,6 +92,9 @@ private:
     // the user is told.
     void discardAfterFailure();
     void message(const char *key, int type, int buttons);
+    // The one chosen row of a list to rename; none when no row is chosen, or
+    // several (the user is told so, in the message severalChosen).
+    std::optional<int> rowToRename(OrganizerListBox *list, const char *severalChosen);
     // The one entry an up or down move acts on: none when the list has too
     // few entries or nothing chosen; with several chosen the user hears why.
     std::optional<int> movableEntry(OrganizerListBox *list, const char *severalKey);

@@ -13,7 +13,6 @@
 #include "tour/TourHost.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -180,10 +179,7 @@ QWidget *GuidedTour::mainControl(const char *name) const
 
 QWidget *GuidedTour::organizer() const
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("EditCollectionForm") && w->isVisible())
-            return w;
-    return nullptr;
+    return m_windows.organizer();
 }
 
 void GuidedTour::clickMainButton(const char *name)
@@ -384,42 +380,23 @@ bool GuidedTour::runTableStep(int n)
         enterFullWindowEditor();
         balloon(6, QStringLiteral("FullWindowEditor"), 290, atName(main, "FullWindowEditorButton", 12));
         break;
-    case 26: {
+    case 26:
         balloon(6, QStringLiteral("SkinsButton"), 250, atName(main, "SkinsButton", 16));
-        const Profile settings = m_context.settings();
-        if (!m_skinStored) {
-            m_skinKeyExisted = settings.valueExists(kInterface, kSkin);
-            m_storedSkin = settings.readString(kInterface, kSkin, QString());
-            m_skinStored = true;
-        }
         useTourSkin(QStringLiteral("\\Skins\\Techno.skn"));
         break;
-    }
     case 27:
         enterFullWindowEditor();
         balloon(6, QStringLiteral("Customize"), 250, atName(main, "EditorGroupBox", 40, 20));
         if (m_window)
             m_window->hide();
-        if (!m_skinStored) {
-            const Profile settings = m_context.settings();
-            m_skinKeyExisted = settings.valueExists(kInterface, kSkin);
-            m_storedSkin = settings.readString(kInterface, kSkin, QString());
-            m_skinStored = true;
-        }
         useTourSkin(QStringLiteral("\\Skins\\UltraFX.skn"));
         m_customizePhase = 0;
         CustomizeTimer.start(m_timing.sizeDemoFirstMs);
         break;
     case 28:
-        if (CustomizeTimer.isActive()) {
-            // Cut short: the window and the skin are put back at once.
-            CustomizeTimer.stop();
-            m_customizePhase = 0;
-            centreMainWindow(kWindowWidth, kWindowHeight);
-            restoreUserSkin();
-            if (m_window)
-                m_window->show();
-        }
+        // Cut short: the window and the skin are put back at once.
+        if (CustomizeTimer.isActive())
+            endSizeDemonstration();
         balloon(6, QStringLiteral("FindButton"), 325, atName(main, "FindButton", 16));
         break;
     case 29:
@@ -572,6 +549,12 @@ void GuidedTour::addItems()
 void GuidedTour::useTourSkin(const QString &skin)
 {
     Profile settings = m_context.settings();
+    // The user's skin is noted once, before the tour's first one.
+    if (!m_skinStored) {
+        m_skinKeyExisted = settings.valueExists(kInterface, kSkin);
+        m_storedSkin = settings.readString(kInterface, kSkin, QString());
+        m_skinStored = true;
+    }
     settings.writeString(kInterface, kSkin, skin);
     settings.flush();
     m_host.applySkinFromSettings();
@@ -615,13 +598,18 @@ void GuidedTour::CustomizeTimerTimer()
         m_customizePhase = 2;
         break;
     default:
-        centreMainWindow(kWindowWidth, kWindowHeight);
-        restoreUserSkin();
-        m_host.repaintFrames();
-        m_customizePhase = 0;
-        CustomizeTimer.stop();
-        if (m_window)
-            m_window->show();
+        endSizeDemonstration();
         break;
     }
+}
+
+void GuidedTour::endSizeDemonstration()
+{
+    CustomizeTimer.stop();
+    m_customizePhase = 0;
+    centreMainWindow(kWindowWidth, kWindowHeight);
+    restoreUserSkin();
+    m_host.repaintFrames();
+    if (m_window)
+        m_window->show();
 }

@@ -81,6 +81,8 @@ private:
     void typeText(const QString &text, Target target);
     void HlpTimer1Timer();
     void CustomizeTimerTimer();
+    // The window at its tour size, the user's skin, the control window back.
+    void endSizeDemonstration();
     void setButtonsEnabled(bool enabled);
     void addItems();
     void useTourSkin(const QString &skin);

@@ -19,7 +19,6 @@
 #include "tour/GuidedTour.h"
 #include "tour/TourHost.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLoggingCategory>
@@ -32,26 +31,12 @@ namespace {
 
 const QString kProgramName = QStringLiteral("Quillery");
 
-// The help book folder relative to the data folder, as catalogues and the
-// deletion list name folders.
-QString helpFolderRelative(const AppFolders &folders)
-{
-    return HelpLibrary::bookFolder(folders).mid(folders.data.size());
-}
-
 // A search window belongs to the library it was opened on: the user's
 // before help mode, the help library's within it.
 void closeSearchWindows(QWidget *main)
 {
     for (TSearchForm *search : main->findChildren<TSearchForm *>())
         search->close();
-}
-
-void closeOrganizer()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("EditCollectionForm") && w->isVisible())
-            w->close();
 }
 
 // A collection folder of the help library: every book folder in it goes,
@@ -198,7 +183,8 @@ void HelpMode::end()
     if (m_windows.browser())
         m_windows.closeBrowser();
     m_windows.forgetCreateDialog();
-    closeOrganizer();
+    if (QWidget *organizer = m_windows.organizer())
+        organizer->close();
     closeSearchWindows(main);
     if (BalloonService *balloons = m_context.balloons())
         for (int slot = 0; slot <= 6; ++slot)
@@ -273,7 +259,7 @@ void HelpMode::keepSettings()
     }
     // Library 0 must be the help library, or the bookshelf would show (and
     // the tour create books in) whatever the settings name there.
-    const QString helpFolder = helpFolderRelative(m_context.folders());
+    const QString helpFolder = HelpLibrary::relativeBookFolder();
     if (settings.readString(libraries, helpLibrary) != helpFolder) {
         settings.writeString(libraries, helpLibrary, helpFolder);
         settings.flush();
@@ -304,7 +290,7 @@ void HelpMode::removeTourCollection()
     m_context.flags().lastCreatedCollectionDir.clear();
     // Only a folder of the help library: a collection the user made before
     // help mode started is the user's own.
-    if (dir.isEmpty() || !dir.startsWith(helpFolderRelative(folders), Qt::CaseInsensitive))
+    if (dir.isEmpty() || !dir.startsWith(HelpLibrary::relativeBookFolder(), Qt::CaseInsensitive))
         return;
     removeCollectionFolder(folders, dir);
 }
@@ -315,7 +301,7 @@ void HelpMode::cleanUpAfterInterruptedRun(const AppFolders &folders)
     if (!help.exists())
         return;
     HelpLibrary::emptyBookFolder(folders);
-    const QString relative = helpFolderRelative(folders);
+    const QString relative = HelpLibrary::relativeBookFolder();
     // A link in the help folder is never followed: what it leads to may be
     // the user's.
     for (const QString &sub : help.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {

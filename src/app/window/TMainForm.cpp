@@ -256,8 +256,8 @@ void TMainForm::connectControls()
     connect(m_book, &BookController::aboutToWrite, this, [this] {
         // What the book file looked like before this write: the index tells
         // from it whether the file changed behind the program's back.
-        if (!m_context.currentBook().placeholder)
-            m_stampBeforeWrite = SearchIndex::stampOf(nativePath(m_context.currentBook().folder + QStringLiteral("bf.db")));
+        if (searchIndexReady())
+            m_stampBeforeWrite = SearchIndex::stampOf(currentBookFile());
     });
     connect(m_book, &BookController::recordSaved, this, [this] { updateSearchIndex(0); });
     connect(m_book, &BookController::recordDeleted, this, [this](qint64 key) { updateSearchIndex(key); });

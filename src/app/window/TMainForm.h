@@ -194,6 +194,10 @@ private:
     // from the settings at every save.
     QString m_searchIndexPath;
     QString m_stampBeforeWrite;
+    // The library's index is there and knows the current book (it is opened
+    // once, and the book looked up once per book).
+    bool searchIndexReady();
+    QString currentBookFile() const;
     // After a save (deletedKey 0) or the deletion of that record.
     void updateSearchIndex(qint64 deletedKey);
 

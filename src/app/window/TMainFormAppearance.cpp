@@ -10,6 +10,7 @@
 #include "app/commands/ToolbarButtons.h"
 #include "app/editor/EditorPane.h"
 #include "context/AppContext.h"
+#include "library/LibraryLocation.h"
 #include "editor/FindReplaceDialog.h"
 #include "book/DBEdit.h"
 #include "book/DBGrid.h"
@@ -68,17 +69,9 @@ void TMainForm::applyAppearanceSettings()
     else
         qCWarning(lcApp) << "the skin could not be loaded; the plain look stays";
     // A library number 0 is left by help mode when the program ended inside
-    // it: the user's own library comes back, the one noted beside it (1
-    // when none was noted).
+    // it: the user's own library comes back.
     Profile settings = m_context.settings();
-    const QString libraries = QStringLiteral("Libraries");
-    const QString beforeHelp = QStringLiteral("CurLibNumBeforeHelp");
-    if (settings.readInteger(libraries, QStringLiteral("CurLibNum"), 1) == 0) {
-        const int noted = settings.readInteger(libraries, beforeHelp, 1);
-        settings.writeInteger(libraries, QStringLiteral("CurLibNum"), noted > 0 ? noted : 1);
-    }
-    if (settings.valueExists(libraries, beforeHelp))
-        settings.deleteKey(libraries, beforeHelp);
+    LibraryLocation::recoverAfterHelpMode(settings);
     settings.flush();
     // The main window and its find and replace dialogs; windows made later
     // apply the same settings when they are created.

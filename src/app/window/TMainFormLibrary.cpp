@@ -56,6 +56,7 @@ void TMainForm::openOrganizer(int tabCollection)
         // In help mode the tour drives it, so it is not modal.
         auto *organizer = new TEditCollectionForm(m_context, *m_library, tabCollection, this);
         organizer->setAttribute(Qt::WA_DeleteOnClose);
+        m_library->setOrganizer(organizer);
         if (organizer->start())
             organizer->show();
         else
@@ -63,6 +64,7 @@ void TMainForm::openOrganizer(int tabCollection)
         return;
     }
     TEditCollectionForm organizer(m_context, *m_library, tabCollection, this);
+    m_library->setOrganizer(&organizer);
     if (organizer.start())
         organizer.exec();
 }

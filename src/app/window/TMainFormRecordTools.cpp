@@ -205,36 +205,49 @@ bool TMainForm::showRecord(qint64 recordKey, const QStringList &words)
     return true;
 }
 
-void TMainForm::updateSearchIndex(qint64 deletedKey)
+QString TMainForm::currentBookFile() const
+{
+    return nativePath(m_context.currentBook().folder + QStringLiteral("bf.db"));
+}
+
+bool TMainForm::searchIndexReady()
 {
     // The index is a help, never a condition: a failure here is only logged.
     try {
         const CurrentBook &book = m_context.currentBook();
         // The help library's scratch books are in no index.
         if (book.placeholder || m_context.flags().helpMode)
-            return;
+            return false;
         if (!m_searchIndex) {
             if (m_searchIndexPath.isEmpty())
                 m_searchIndexPath = LibrarySearch::indexPath(m_context.folders());
-            const QString path = m_searchIndexPath;
-            if (path.isEmpty() || !QFileInfo::exists(path))
-                return;
-            m_searchIndex = std::make_unique<SearchIndex>(path);
+            if (m_searchIndexPath.isEmpty() || !QFileInfo::exists(m_searchIndexPath))
+                return false;
+            m_searchIndex = std::make_unique<SearchIndex>(m_searchIndexPath);
             if (!m_searchIndex->open()) {
                 m_searchIndex.reset();
-                return;
+                return false;
             }
             m_searchBookId = 0;
         }
-        if (m_searchBookId == 0) {
+        if (m_searchBookId == 0)
             for (const LibrarySearch::Book &b : LibrarySearch::books(m_context.folders()))
                 if (b.ref == book.ref)
                     m_searchBookId = b.id;
-            if (m_searchBookId == 0)
-                return;
-        }
+        return m_searchBookId != 0;
+    } catch (const std::exception &error) {
+        qCWarning(lcBook) << "the search index cannot be used:" << error.what();
+        return false;
+    }
+}
+
+void TMainForm::updateSearchIndex(qint64 deletedKey)
+{
+    if (!searchIndexReady())
+        return;
+    try {
         Table *table = m_book->table();
-        const QString file = nativePath(book.folder + QStringLiteral("bf.db"));
+        const QString file = currentBookFile();
         if (deletedKey != 0) {
             m_searchIndex->recordDeleted(m_searchBookId, deletedKey, file, m_stampBeforeWrite);
         } else {
