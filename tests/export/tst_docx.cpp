@@ -502,8 +502,10 @@ void TstDocx::largeExport()
     QVERIFY2(doc.saveAs(target, &error), qPrintable(error));
     const qint64 elapsed = timer.elapsed();
     const qint64 grownMb = (peakMemoryKb() - memoryBefore) / 1024;
+    // The time is only reported: speed belongs to bench_export, where it is
+    // measured against a baseline of the same run, not to a test that a busy
+    // machine can fail.
     qInfo("10,000 records written in %lld ms, peak memory grew by %lld MB", elapsed, grownMb);
-    QVERIFY2(elapsed < 5000, qPrintable(u"took %1 ms"_s.arg(elapsed)));
     QVERIFY2(grownMb < 300, qPrintable(u"peak memory grew by %1 MB"_s.arg(grownMb)));
 
     const Package parts = readPackage(target);

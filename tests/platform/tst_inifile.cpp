@@ -32,6 +32,14 @@ private:
         return file.readAll();
     }
 
+    // The literal holds a NUL, so its length must come from the array, not
+    // from strlen or a count typed by hand.
+    static QByteArray garbageAroundGoodLine()
+    {
+        static const char bytes[] = "\x00\xff\xfe[\x01\n[S]\n\x80\x81=\x82\nA=ok\n\xc3\x28\n";
+        return QByteArray(bytes, sizeof bytes - 1);
+    }
+
 private Q_SLOTS:
     void readString_data()
     {
@@ -67,7 +75,7 @@ private Q_SLOTS:
         QTest::newRow("keys after a broken header do not shadow")
             << QByteArray("[S]\nA=1\n[Broken\nA=2\n") << "S" << "A" << "1";
         QTest::newRow("binary garbage around a good line")
-            << QByteArray("\x00\xff\xfe[\x01\n[S]\n\x80\x81=\x82\nA=ok\n\xc3\x28\n", 26) << "S" << "A" << "ok";
+            << garbageAroundGoodLine() << "S" << "A" << "ok";
         QTest::newRow("last line without line end") << QByteArray("[S]\nA=end") << "S" << "A" << "end";
     }
 

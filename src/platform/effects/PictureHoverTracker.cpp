@@ -58,8 +58,12 @@ bool PictureHoverTracker::eventFilter(QObject *watched, QEvent *event)
     if (found == m_tags.cend())
         return QObject::eventFilter(watched, event);
     const int tag = *found;
+    // Only mouse events may be read as one; every other event passes through.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+        return QObject::eventFilter(watched, event);
     const auto *mouse = static_cast<QMouseEvent *>(event);
-    switch (event->type()) {
+    switch (type) {
     case QEvent::MouseMove:
         if (tag < 0) {
             apply(m_rule.mouseOnBackground());
