@@ -28,6 +28,9 @@ int main(int argc, char *argv[])
             return 0;
         }
     }
+    // Non-zero when start-up fails, an error escapes, or a command ends the
+    // program with an error status (QCoreApplication::exit(1)).
+    int status = 1;
     try {
         Application app(argc, argv);
         // A few generations of the log stay in the per-user cache folder, so a
@@ -39,7 +42,7 @@ int main(int argc, char *argv[])
             TMainForm form(context);
             if (form.isUsable()) {
                 form.show();
-                app.exec();
+                status = app.exec();
             }
         } catch (const AppError &error) {
             ErrorDisplay::show(error);
@@ -52,5 +55,5 @@ int main(int argc, char *argv[])
     } catch (...) {
         // Without an application object nothing can be shown.
     }
-    return 0;
+    return status;
 }

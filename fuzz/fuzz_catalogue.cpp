@@ -1,0 +1,38 @@
+// Reads arbitrary bytes as a library catalogue: the shelves, the current
+// book and its replacement, the checker's report, then one write, so the
+// rules that guard stored folders and counts all meet damaged input.
+
+#include "library/CatalogueChecker.h"
+#include "library/LibraryCatalogue.h"
+#include "platform/AppError.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("LibTune.ini"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 0;
+        file.write(reinterpret_cast<const char *>(data), qint64(size));
+    }
+    try {
+        LibraryCatalogue catalogue(path, dir.path());
+        const QList<CatalogueShelf> shelves = catalogue.shelvesInDisplayOrder();
+        for (const CatalogueShelf &shelf : shelves)
+            for (const CatalogueEntry &entry : shelf.books)
+                catalogue.book(BookRef{shelf.collection.number, entry.number});
+        catalogue.replacementBook();
+        catalogue.currentNames();
+        CatalogueChecker::check(path);
+        catalogue.resolveCurrentBook();
+    } catch (const AppError &) {
+    }
+    return 0;
+}
