@@ -23,8 +23,11 @@ TDeletedBooksForm::TDeletedBooksForm(AppContext &context, TEditCollectionForm &o
     DeletedBooksList->setObjectName(QStringLiteral("DeletedBooksList"));
     DeletedBooksList->setColumnCount(3);
     DeletedBooksList->setRootIsDecorated(false);
+    DeletedBooksList->setAllColumnsShowFocus(true);
     DeletedBooksList->setSelectionMode(QAbstractItemView::SingleSelection);
+    DeletedBooksList->header()->setStretchLastSection(false);
     DeletedBooksList->header()->setSectionResizeMode(QHeaderView::Stretch);
+    DeletedBooksList->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     EmptyLabel = new QLabel(this);
     EmptyLabel->setObjectName(QStringLiteral("DeletedBooksEmptyLabel"));
     EmptyLabel->setWordWrap(true);
