@@ -3,6 +3,7 @@
 #include "library/DataPath.h"
 #include "library/LibraryTrash.h"
 #include "library/OrganizerCommit.h"
+#include "organizer/DeletionQuestion.h"
 #include "organizer/OrganizerEdits.h"
 #include "platform/AppError.h"
 #include "platform/NativePath.h"
@@ -590,6 +591,27 @@ private Q_SLOTS:
         QCOMPARE(summary.books, 3);
         QCOMPARE(summary.records, 207);
         QCOMPARE(summary.unreadable, 1);
+    }
+
+    // The count forms of the question: Russian needs three, the others
+    // give Few and Many the same text.
+    void countForms_data()
+    {
+        QTest::addColumn<qint64>("n");
+        QTest::addColumn<QString>("form");
+        for (qint64 n : {1, 21, 101, 1001})
+            QTest::addRow("%lld", n) << n << "One";
+        for (qint64 n : {2, 4, 22, 34, 102})
+            QTest::addRow("%lld", n) << n << "Few";
+        for (qint64 n : {0, 5, 11, 12, 14, 111, 214, 1000})
+            QTest::addRow("%lld", n) << n << "Many";
+    }
+
+    void countForms()
+    {
+        QFETCH(qint64, n);
+        QFETCH(QString, form);
+        QCOMPARE(DeletionQuestion::countForm(n), form);
     }
 
     // Deleting every collection, or every book, would leave a library that
