@@ -654,6 +654,31 @@ private Q_SLOTS:
         checkBooksOnDisk(m_fixture->cataloguePath());
     }
 
+    // A deleted book that cannot go into the trash stops the commit before the catalogue changes; the book brought back
+    // in the same commit goes back into the trash.
+    void failedTrashChangesNothing()
+    {
+        writeLibrary({{"One", {"A", "B"}}, {"Two", {"C"}}}, {1, 1});
+        trashBook(1, "B", QDateTime::currentDateTime());
+        const QString before = m_fixture->readCatalogue();
+        OrganizerEdits edits(folders(), libraryFolder(), m_counters);
+        QVERIFY(edits.start());
+        QCOMPARE(edits.restoreBook(edits.trashedBooks().value(0).entry, 2), OrganizerEdits::MoveOutcome::Failure::None);
+        edits.deleteBooks(2, {numberOfBook(edits, 2, "C")});
+        // An immutable folder cannot be renamed.
+        const QString folder = m_fixture->native("\\Libraries\\Library1\\Collection2\\Book1");
+        if (QProcess::execute("chattr", {"+i", folder}) != 0)
+            QSKIP("this file system cannot make a folder immutable");
+        const auto release = qScopeGuard([folder] { QProcess::execute("chattr", {"-i", folder}); });
+        QCOMPARE(OrganizerCommit(folders(), libraryFolder()).run(edits.work()), OrganizerCommit::Result::TrashFailed);
+        QCOMPARE(m_fixture->readCatalogue(), before);
+        QVERIFY(!m_fixture->exists("\\Libraries\\Library1\\Commit.jnl"));
+        QVERIFY(wholeInTrash("B"));
+        QCOMPARE(trash().books().size(), 1);
+        QVERIFY(edits.discard());
+        checkBooksOnDisk(m_fixture->cataloguePath());
+    }
+
     void failedReplaceChangesNothing()
     {
         writeLibrary({{"One", {"A", "B"}}, {"Two", {"C"}}}, {1, 1});
