@@ -21,6 +21,7 @@
 #include "bookshelf/TSearchForm.h"
 #include "library/LibraryLocation.h"
 #include "organizer/OrganizerListBox.h"
+#include "organizer/TDeletedBooksForm.h"
 #include "organizer/TEditCollectionForm.h"
 #include "organizer/TRenameForm.h"
 #include "platform/NativePath.h"
@@ -43,6 +44,9 @@
 #include "settings/Profile.h"
 
 #include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <QToolButton>
 #include <QLineEdit>
 #include <QPainter>
@@ -317,6 +321,87 @@ bool saveOrganizer(TMainForm &form, const QString &folder, const QString &suffix
     return ok;
 }
 
+// The organizer with the named books of "Work" chosen on the left.
+void chooseWorkBooks(TEditCollectionForm &organizer, const QStringList &books)
+{
+    using Side = TEditCollectionForm::Side;
+    OrganizerListBox *collections = organizer.collectionList(Side::Left);
+    for (int row = 0; row < collections->count(); ++row)
+        if (collections->item(row)->text() == QStringLiteral("Work"))
+            collections->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    organizer.CollectionListClick(Side::Left);
+    OrganizerListBox *list = organizer.bookList(Side::Left);
+    for (int row = 0; row < list->count(); ++row)
+        list->item(row)->setSelected(books.contains(list->item(row)->text()));
+}
+
+// Runs the organizer's Apply and answers its question with the button; the
+// question is saved under the name when one is given.
+bool applyAnswering(TEditCollectionForm &organizer, const QString &button, const QString &folder, const QString &name)
+{
+    bool ok = true;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        answer.stop();
+        if (!name.isEmpty())
+            ok &= save(*box, folder, name);
+        if (auto *b = box->findChild<QPushButton *>(button))
+            b->click();
+    });
+    answer.start(20);
+    organizer.ApplyButtonClick();
+    return ok;
+}
+
+// Deleting books: the question before the commit (the open book with its
+// records and two more), and the list of deleted books, in English and
+// German.
+bool saveDeletedBooks(TMainForm &form, const QString &folder)
+{
+    bool ok = true;
+    const QString languages[][2] = {{QStringLiteral("English"), QString()}, {QStringLiteral("German"), QStringLiteral("-german")}};
+    for (const auto &[language, suffix] : languages) {
+        form.switchLanguage(language);
+        TEditCollectionForm organizer(form.context(), form.libraryWindows(), 1, &form);
+        if (!organizer.start())
+            return false;
+        organizer.show();
+        chooseWorkBooks(organizer, {QStringLiteral("Team"), QStringLiteral("Training"), QStringLiteral("Budget")});
+        organizer.DeleteBookClick(TEditCollectionForm::Left);
+        ok &= applyAnswering(organizer, QStringLiteral("MSG_BTN_NO"), folder, QStringLiteral("organizer-delete-question") + suffix);
+        organizer.CancelButtonClick();
+    }
+    form.switchLanguage(QStringLiteral("English"));
+    {
+        TEditCollectionForm organizer(form.context(), form.libraryWindows(), 1, &form);
+        if (!organizer.start())
+            return false;
+        organizer.show();
+        chooseWorkBooks(organizer, {QStringLiteral("Clients"), QStringLiteral("Hiring"), QStringLiteral("Invoices")});
+        organizer.DeleteBookClick(TEditCollectionForm::Left);
+        applyAnswering(organizer, QStringLiteral("MSG_BTN_YES"), folder, QString());
+        organizer.close();
+    }
+    form.libraryWindows().closeBrowser();
+    for (const auto &[language, suffix] : languages) {
+        form.switchLanguage(language);
+        TEditCollectionForm organizer(form.context(), form.libraryWindows(), 1, &form);
+        if (!organizer.start())
+            return false;
+        TDeletedBooksForm list(form.context(), organizer);
+        if (list.bookList()->topLevelItemCount() > 1)
+            list.bookList()->setCurrentItem(list.bookList()->topLevelItem(1));
+        ok &= save(list, folder, QStringLiteral("organizer-deleted-books") + suffix);
+        list.close();
+        organizer.CancelButtonClick();
+    }
+    form.switchLanguage(QStringLiteral("English"));
+    return ok;
+}
+
 // A calendar where it opens, over the main window's top left corner.
 bool saveCalendar(TMainForm &form, const QString &folder)
 {
@@ -529,6 +614,7 @@ int main(int argc, char **argv)
     form.switchLanguage(QStringLiteral("German"));
     ok &= saveOptions(form, folder, QStringLiteral("-german"));
     form.switchLanguage(QStringLiteral("English"));
+    ok &= saveDeletedBooks(form, folder);
     AppearancePass::recordSkin(form.context().folders().settingsFile(), QStringLiteral("Midnight.skn"));
     AppearancePass::loadSkin(form.context().folders());
     ok &= saveOptions(form, folder, QStringLiteral("-Midnight"));

@@ -41,22 +41,6 @@ bool nameTaken(const AppFolders &folders, const QString &relative)
     return info.exists() || info.isSymLink();
 }
 
-// A folder whose files may be deleted or replaced: a book folder as the naming
-// rule makes them, not the placeholder or help book of the templates tree.
-bool isBookFolder(const QString &bookDir)
-{
-    if (!DataPath::isInside(bookDir))
-        return false;
-    const QString unified = withoutSeparator(QString(bookDir).replace(u'/', u'\\'));
-    static const QRegularExpression bookName(QStringLiteral("\\\\Book[0-9]+$"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    if (!bookName.match(unified).hasMatch())
-        return false;
-    static const QRegularExpression templates(QStringLiteral("^\\\\+Libraries\\\\+Templates\\\\"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    return !templates.match(unified).hasMatch();
-}
-
 // Candidate stem + proposed; after a collision, stem + the counter's next values.
 QString findFreeName(const AppFolders &folders, const QString &stem, int proposed, int &counter)
 {
@@ -84,6 +68,22 @@ void deletePlainFiles(const QString &folder)
 }
 
 } // namespace
+
+// A folder whose files may be deleted or replaced: a book folder as the naming
+// rule makes them, not the placeholder or help book of the templates tree.
+bool isBookFolder(const QString &bookDir)
+{
+    if (!DataPath::isInside(bookDir))
+        return false;
+    const QString unified = withoutSeparator(QString(bookDir).replace(u'/', u'\\'));
+    static const QRegularExpression bookName(QStringLiteral("\\\\Book[0-9]+$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (!bookName.match(unified).hasMatch())
+        return false;
+    static const QRegularExpression templates(QStringLiteral("^\\\\+Libraries\\\\+Templates\\\\"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    return !templates.match(unified).hasMatch();
+}
 
 std::optional<QString> createCollectionFolder(const AppFolders &folders, const QString &libraryPath, int count, FolderRunCounters &counters)
 {

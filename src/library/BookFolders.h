@@ -19,6 +19,10 @@
 // data folder.
 namespace BookFolders {
 
+// A folder whose files may be deleted, replaced or moved: "Book" + number,
+// inside the data folder and outside the templates tree.
+bool isBookFolder(const QString &bookDir);
+
 // How a book folder's name is found after a collision: new books continue the
 // run counter, a book moved in by the organizer counts from 1 again.
 enum class Naming { NewBook, MovedBook };

@@ -4,6 +4,9 @@
 #include "library/BookFolders.h"
 #include "library/CatalogueKeys.h"
 #include "library/CatalogueRules.h"
+#include "library/DataPath.h"
+#include "library/LibraryTrash.h"
+#include "library/RecordCount.h"
 #include "platform/FileOps.h"
 #include "platform/NativePath.h"
 #include "settings/Profile.h"
@@ -188,7 +191,7 @@ void OrganizerEdits::deleteCollections(const QList<int> &numbers)
             owed.collectionFolders << it->dir;
         for (const BookItem &book : readBooks(file, it->number))
             if (!book.bookDir.isEmpty())
-                owed.bookFolders << book.bookDir;
+                owed.deletedBooks.append({book.bookDir, book.name, it->name, book.isBackUp});
         file.eraseSection(K::collectionSection(it->number));
         const int count = storedCount(file);
         file.deleteKey(K::collections(), K::collectionsOrder(count));
@@ -225,7 +228,7 @@ void OrganizerEdits::deleteCollections(const QList<int> &numbers)
     }
     file.flush();
     m_work.collectionFolders << owed.collectionFolders;
-    m_work.bookFolders << owed.bookFolders;
+    m_work.deletedBooks << owed.deletedBooks;
     m_openBookDeleted = openDeleted;
 }
 
@@ -234,9 +237,10 @@ namespace {
 // Takes the books out of a collection and numbers the rest by their display
 // positions; the open book, when it is among the rest, keeps being named.
 // Returns whether the open book was among those taken out.
-bool removeBooks(Profile &file, int collection, const QList<int> &numbers, QStringList *foldersToDelete, bool tracking)
+bool removeBooks(Profile &file, int collection, const QList<int> &numbers, QList<DeletedBook> *deleted, bool tracking)
 {
     const QString section = K::collectionSection(collection);
+    const QString collectionName = file.readString(section, K::name(), QString());
     QList<BookItem> items = readBooks(file, collection);
     const BookRef current = CatalogueRules::recordedCurrentBook(file);
     const bool openHere = tracking && current.collection == collection;
@@ -247,8 +251,8 @@ bool removeBooks(Profile &file, int collection, const QList<int> &numbers, QStri
             continue;
         if (openHere && it->number == current.book)
             openRemoved = true;
-        if (foldersToDelete && !it->bookDir.isEmpty())
-            *foldersToDelete << it->bookDir;
+        if (deleted && !it->bookDir.isEmpty())
+            deleted->append({it->bookDir, it->name, collectionName, it->isBackUp});
         items.erase(it);
         const int last = storedBooksCount(file, collection);
         for (const QString &key : {K::bookId(last), K::bookName(last), K::isBackUp(last), K::booksOrder(last), K::bookDir(last)})
@@ -278,13 +282,56 @@ void OrganizerEdits::deleteBooks(int collection, const QList<int> &numbers)
     if (readBooks(file, collection).isEmpty())
         return;
     changed();
-    QStringList owed;
+    QList<DeletedBook> owed;
     const bool openRemoved = removeBooks(file, collection, numbers, &owed, !m_openBookDeleted);
     file.flush();
-    m_work.bookFolders << owed;
+    m_work.deletedBooks << owed;
     if (openRemoved)
         m_openBookDeleted = true;
 }
+
+namespace {
+
+struct AppendedBook
+{
+    BookFolders::Created folder;
+    int number = 0;
+};
+
+// A book comes into a collection at its end: a new number, a new identifier
+// and a folder made for it at once, so a failure shows while the user works.
+// When the folder cannot be made the entry is taken out again.
+AppendedBook appendBook(Profile &file, int to, const QString &name, bool isBackUp, const AppFolders &folders,
+                        FolderRunCounters &counters)
+{
+    const QString target = K::collectionSection(to);
+    const QString targetDir = file.readString(target, K::dir(), QString());
+    const bool hadCount = file.valueExists(target, K::booksCount());
+    const int m = storedBooksCount(file, to) + 1;
+    const int newId = CatalogueRules::issueBookId(file);
+    file.writeString(target, K::bookName(m), name);
+    file.writeInteger(target, K::booksCount(), m);
+    file.writeInteger(target, K::bookId(m), newId);
+    file.writeBool(target, K::isBackUp(m), isBackUp);
+    if (file.valueExists(target, K::booksOrder(1)))
+        file.writeInteger(target, K::booksOrder(m), m);
+    const BookFolders::Created folder =
+        BookFolders::createBookFolder(folders, targetDir, m, BookFolders::Naming::MovedBook, counters);
+    if (!folder.ok()) {
+        for (const QString &key : {K::bookName(m), K::bookId(m), K::isBackUp(m), K::booksOrder(m)})
+            file.deleteKey(target, key);
+        if (hadCount)
+            file.writeInteger(target, K::booksCount(), m - 1);
+        else
+            file.deleteKey(target, K::booksCount());
+        file.writeInteger(K::collections(), K::bookIdCount(), newId - 1);
+        return {folder, 0};
+    }
+    file.writeString(target, K::bookDir(m), folder.path + u'\\');
+    return {folder, m};
+}
+
+} // namespace
 
 OrganizerEdits::MoveOutcome OrganizerEdits::moveBooks(int from, int to, const QList<int> &numbers)
 {
@@ -296,41 +343,22 @@ OrganizerEdits::MoveOutcome OrganizerEdits::moveBooks(int from, int to, const QL
     if (source.isEmpty())
         return outcome;
     changed();
-    const QString target = K::collectionSection(to);
-    const QString targetDir = file.readString(target, K::dir(), QString());
     QList<int> moved;
     FolderWork owed;
     for (int number : numbers) {
         const auto it = std::find_if(source.begin(), source.end(), [number](const BookItem &b) { return b.number == number; });
         if (it == source.end())
             continue;
-        const bool hadCount = file.valueExists(target, K::booksCount());
-        const int m = storedBooksCount(file, to) + 1;
-        const int newId = CatalogueRules::issueBookId(file);
-        file.writeString(target, K::bookName(m), it->name);
-        file.writeInteger(target, K::booksCount(), m);
-        file.writeInteger(target, K::bookId(m), newId);
-        file.writeBool(target, K::isBackUp(m), it->isBackUp);
-        if (file.valueExists(target, K::booksOrder(1)))
-            file.writeInteger(target, K::booksOrder(m), m);
-        const BookFolders::Created folder =
-            BookFolders::createBookFolder(m_folders, targetDir, m, BookFolders::Naming::MovedBook, m_counters);
-        if (!folder.ok()) {
-            // This book stays where it was: its entry in the target goes.
-            for (const QString &key : {K::bookName(m), K::bookId(m), K::isBackUp(m), K::booksOrder(m)})
-                file.deleteKey(target, key);
-            if (hadCount)
-                file.writeInteger(target, K::booksCount(), m - 1);
-            else
-                file.deleteKey(target, K::booksCount());
-            file.writeInteger(K::collections(), K::bookIdCount(), newId - 1);
-            outcome.failure = folder.status == BookFolders::Created::Status::SubfoldersFailed
+        const AppendedBook appended = appendBook(file, to, it->name, it->isBackUp, m_folders, m_counters);
+        if (!appended.folder.ok()) {
+            outcome.failure = appended.folder.status == BookFolders::Created::Status::SubfoldersFailed
                                   ? MoveOutcome::Failure::Subfolders
                                   : MoveOutcome::Failure::Folder;
             break;
         }
+        const BookFolders::Created &folder = appended.folder;
+        const int m = appended.number;
         owed.rollback << folder.path;
-        file.writeString(target, K::bookDir(m), folder.path + u'\\');
         owed.movedBooks.append({it->bookDir, folder.path});
         const BookRef current = CatalogueRules::recordedCurrentBook(file);
         if (!m_openBookDeleted && current == BookRef{from, it->number}) {
@@ -352,6 +380,86 @@ OrganizerEdits::MoveOutcome OrganizerEdits::moveBooks(int from, int to, const QL
     m_work.rollback << owed.rollback;
     m_work.movedBooks << owed.movedBooks;
     return outcome;
+}
+
+LibraryTrash OrganizerEdits::trash() const
+{
+    return LibraryTrash(m_folders, m_library.startsWith(m_folders.data) ? m_library.mid(m_folders.data.size()) : QString());
+}
+
+QList<TrashedBook> OrganizerEdits::trashedBooks() const
+{
+    QList<TrashedBook> books = trash().books();
+    books.removeIf([this](const TrashedBook &book) {
+        return std::any_of(m_work.restoredBooks.begin(), m_work.restoredBooks.end(),
+                           [&book](const RestoredBook &r) { return r.entry == book.entry; });
+    });
+    return books;
+}
+
+OrganizerEdits::MoveOutcome::Failure OrganizerEdits::restoreBook(const QString &entry, int to)
+{
+    const std::optional<TrashedBook> book = trash().book(entry);
+    if (!book)
+        return MoveOutcome::Failure::Folder;
+    Profile file(workingCopyPath());
+    if (to < 1 || to > storedCount(file))
+        return MoveOutcome::Failure::Folder;
+    changed();
+    const AppendedBook appended = appendBook(file, to, book->name, book->isBackUp, m_folders, m_counters);
+    if (!appended.folder.ok()) {
+        file.flush();
+        return appended.folder.status == BookFolders::Created::Status::SubfoldersFailed ? MoveOutcome::Failure::Subfolders
+                                                                                          : MoveOutcome::Failure::Folder;
+    }
+    try {
+        file.flush();
+    } catch (...) {
+        BookFolders::removeBookFolder(m_folders, appended.folder.path, false);
+        throw;
+    }
+    m_work.rollback << appended.folder.path;
+    m_work.restoredBooks.append({entry, appended.folder.path});
+    return MoveOutcome::Failure::None;
+}
+
+OrganizerEdits::DeletionSummary OrganizerEdits::deletionSummary() const
+{
+    DeletionSummary summary;
+    const LibraryTrash libraryTrash = trash();
+    for (const DeletedBook &deleted : m_work.deletedBooks) {
+        // Until the commit a book moved or brought back in these edits still
+        // has its files where it was.
+        QString files = deleted.bookDir;
+        for (const MovedBook &moved : m_work.movedBooks)
+            if (DataPath::sameFolder(moved.newBookPath, files))
+                files = moved.oldBookDir;
+        for (const RestoredBook &restored : m_work.restoredBooks)
+            if (DataPath::sameFolder(restored.newBookPath, files))
+                if (const std::optional<TrashedBook> book = libraryTrash.book(restored.entry))
+                    files = libraryTrash.bookPath(*book);
+        ++summary.books;
+        const QString native = DataPath::native(m_folders.data, files);
+        const std::optional<qint64> records = native.isEmpty() ? std::nullopt : RecordCount::ofBook(native);
+        if (records)
+            summary.records += *records;
+        else
+            ++summary.unreadable;
+    }
+    return summary;
+}
+
+bool OrganizerEdits::leavesLibraryWithoutBooks() const
+{
+    const auto hasBook = [](const QString &path) {
+        Profile file(path);
+        const int count = CatalogueRules::collectionCount(file);
+        for (int c = 1; c <= count; ++c)
+            if (CatalogueRules::booksCount(file, c) > 0)
+                return true;
+        return false;
+    };
+    return !hasBook(workingCopyPath()) && hasBook(cataloguePath());
 }
 
 void OrganizerEdits::settleCurrentBook()

@@ -3,6 +3,7 @@
 #include "library/CatalogueTypes.h"
 #include "library/FolderRunCounters.h"
 #include "library/FolderWork.h"
+#include "library/LibraryTrash.h"
 #include "settings/AppFolders.h"
 
 #include <QList>
@@ -77,6 +78,27 @@ public:
     // the moves stop there; the books moved before it stay moved.
     MoveOutcome moveBooks(int from, int to, const QList<int> &numbers);
 
+    // The library's deleted books that can come back, newest first, without
+    // those already brought back in these edits.
+    QList<TrashedBook> trashedBooks() const;
+    // Brings a deleted book back to the end of the collection: a new entry
+    // with a new identifier and a folder made for it, as for a moved book;
+    // the commit moves the book's folder out of the trash into it.
+    MoveOutcome::Failure restoreBook(const QString &entry, int to);
+
+    // What the commit would delete, read from the books' files without
+    // writing them; a book that cannot be read counts as unreadable.
+    struct DeletionSummary
+    {
+        int books = 0;
+        qint64 records = 0;
+        int unreadable = 0;
+    };
+    DeletionSummary deletionSummary() const;
+
+    // The edits would leave a library that has a book without any.
+    bool leavesLibraryWithoutBooks() const;
+
     // Before a commit: when the open book was deleted or its entry is gone,
     // the working copy names the replacement book as current, so the new
     // catalogue never names a book that is not there.
@@ -96,6 +118,7 @@ public:
 
 private:
     void changed() { m_modified = true; }
+    LibraryTrash trash() const;
 
     AppFolders m_folders;
     QString m_library;

@@ -7,7 +7,9 @@
 #include "library/LibraryCatalogue.h"
 #include "library/LibraryLocation.h"
 #include "library/OrganizerCommit.h"
+#include "organizer/DeletionQuestion.h"
 #include "organizer/OrganizerListBox.h"
+#include "organizer/TDeletedBooksForm.h"
 #include "organizer/TRenameForm.h"
 #include "platform/AppError.h"
 #include "platform/NativePath.h"
@@ -153,6 +155,8 @@ void TEditCollectionForm::createControls()
     OKButton = new QPushButton(this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setDefault(true);
+    DeletedBooksButton = new QPushButton(this);
+    DeletedBooksButton->setObjectName(QStringLiteral("DeletedBooksButton"));
     // The sort boxes one above the other: longer captions (German) fit.
     auto *bottom = new QHBoxLayout;
     auto *sortBoxes = new QVBoxLayout;
@@ -161,6 +165,7 @@ void TEditCollectionForm::createControls()
     sortBoxes->addWidget(SortBooksCheckBox);
     bottom->addLayout(sortBoxes);
     bottom->addStretch(1);
+    bottom->addWidget(DeletedBooksButton);
     bottom->addWidget(ApplyButton);
     bottom->addWidget(CancelButton);
     bottom->addWidget(OKButton);
@@ -207,6 +212,8 @@ void TEditCollectionForm::createControls()
             [this] { guarded("drop books", [this] { BooksDropped(Right); }); });
     connect(SortCollectionsCheckBox, &QCheckBox::clicked, this,
             [this] { guarded("sort collections", [this] { SortCollectionsCheckBoxClick(); }); });
+    connect(DeletedBooksButton, &QPushButton::clicked, this,
+            [this] { guarded("deleted books", [this] { DeletedBooksButtonClick(); }); });
     connect(SortBooksCheckBox, &QCheckBox::clicked, this,
             [this] { guarded("sort books", [this] { SortBooksCheckBoxClick(); }); });
     connect(ApplyButton, &QPushButton::clicked, this, [this] { guarded("apply", [this] { ApplyButtonClick(); }); });
@@ -226,6 +233,7 @@ void TEditCollectionForm::localise()
     ApplyButton->setText(caption("EditApplyButton"));
     CancelButton->setText(caption("EditCancelButton"));
     OKButton->setText(caption("EditOKButton"));
+    DeletedBooksButton->setText(caption("EditDeletedBooksButton"));
     for (int tag = 0; tag < 20; ++tag)
         m_buttons[tag]->setToolTip(language.text(QStringLiteral("Hints"), QString::fromLatin1(kButtons[tag].hint)));
     AppearancePass::applyOpacity(WindowOpacity::fromSettings(m_context.folders().settingsFile()), {this});
@@ -289,8 +297,12 @@ void TEditCollectionForm::fillBookList(Side side)
 
 int TEditCollectionForm::selectedCollection(Side side) const
 {
-    const QList<int> rows = collectionList(side)->selectedRows();
-    const int row = rows.isEmpty() ? collectionList(side)->currentRow() : rows.first();
+    // The entry the user last clicked or moved to. A mouse click makes it
+    // current before it changes the selection, so the selection would still
+    // name the collection chosen before.
+    const OrganizerListBox *list = collectionList(side);
+    const QList<int> rows = list->selectedRows();
+    const int row = list->currentRow() >= 0 ? list->currentRow() : (rows.isEmpty() ? -1 : rows.first());
     return row >= 0 && row < m_collections.size() ? m_collections[row].number : 0;
 }
 
@@ -560,6 +572,40 @@ void TEditCollectionForm::CancelButtonClick()
     close();
 }
 
+bool TEditCollectionForm::confirmDeletion()
+{
+    const QString text = DeletionQuestion::text(m_context.language(), m_edits.deletionSummary());
+    return SkinMessageBox::show(this, SkinMessageBox::Warning, text, SkinMessageBox::Yes | SkinMessageBox::No,
+                                SkinMessageBox::No)
+           == SkinMessageBox::ResultYes;
+}
+
+void TEditCollectionForm::DeletedBooksButtonClick()
+{
+    if (m_context.flags().helpMode) {
+        Messages::helpModeNotice(this, m_context.folders());
+        return;
+    }
+    TDeletedBooksForm form(m_context, *this);
+    form.exec();
+}
+
+bool TEditCollectionForm::RestoreBook(const QString &entry, int collection)
+{
+    if (m_context.flags().helpMode)
+        return false;
+    markChange();
+    const OrganizerEdits::MoveOutcome::Failure failure = m_edits.restoreBook(entry, collection);
+    fillBookList(Left);
+    fillBookList(Right);
+    if (failure == OrganizerEdits::MoveOutcome::Failure::None)
+        return true;
+    // The book stays in the trash; the user may send a report.
+    offerErrorReport(this, m_context.folders(),
+                     failure == OrganizerEdits::MoveOutcome::Failure::Subfolders ? MoveSubfoldersReport : MoveFolderReport);
+    return false;
+}
+
 void TEditCollectionForm::discardAfterFailure()
 {
     const bool usable = m_edits.discard();
@@ -605,17 +651,16 @@ TEditCollectionForm::CommitOutcome TEditCollectionForm::commitSteps(bool withOk,
             CancelButton->setEnabled(true);
         }
     };
-    {
-        Profile workingCopy(m_edits.workingCopyPath());
-        const int count = workingCopy.readInteger(QStringLiteral("Collections"), QStringLiteral("Count"), withOk ? 0 : 1);
-        bool anyBook = false;
-        for (int c = 1; c <= count && !anyBook; ++c)
-            anyBook = workingCopy.readInteger(QStringLiteral("Collection%1").arg(c), QStringLiteral("BooksCount"), 0) != 0;
-        if (count > 0 && !anyBook) {
-            message("AllCollectionsIsEmpty", SkinMessageBox::Error, SkinMessageBox::Yes);
-            setWindowTitle(restingTitle);
-            return CommitOutcome::Kept;
-        }
+    // Deleting every collection is refused like deleting every book: a
+    // library that has books is never left without one.
+    if (m_edits.leavesLibraryWithoutBooks()) {
+        message("AllCollectionsIsEmpty", SkinMessageBox::Error, SkinMessageBox::Yes);
+        setWindowTitle(restingTitle);
+        return CommitOutcome::Kept;
+    }
+    if (!m_edits.work().deletedBooks.isEmpty() && !confirmDeletion()) {
+        setWindowTitle(restingTitle);
+        return CommitOutcome::Kept;
     }
     if (!withOk) {
         OKButton->setEnabled(false);

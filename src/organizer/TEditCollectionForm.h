@@ -61,6 +61,10 @@ public:
     void ApplyButtonClick();
     void OKButtonClick();
     void CancelButtonClick();
+    // The list of deleted books (modal); a book brought back there is an
+    // edit like the others.
+    void DeletedBooksButtonClick();
+    bool RestoreBook(const QString &entry, int collection);
 
     // For tests: the commit stops after this step, as if the program had
     // died there.
@@ -88,6 +92,9 @@ private:
     enum class CommitOutcome { Committed, Kept, Failed };
     CommitOutcome commit(bool withOk);
     CommitOutcome commitSteps(bool withOk, const QString &restingTitle);
+    // Books the commit would delete: one question naming them, No by
+    // default. True when the commit may go on.
+    bool confirmDeletion();
     // The commit failed half-way: the edits are thrown away as a whole and
     // the user is told.
     void discardAfterFailure();
@@ -123,6 +130,7 @@ private:
     QPushButton *ApplyButton = nullptr;
     QPushButton *CancelButton = nullptr;
     QPushButton *OKButton = nullptr;
+    QPushButton *DeletedBooksButton = nullptr;
     std::array<PictureButton *, 20> m_buttons{};
     PictureHoverTracker *m_hover = nullptr;
 };

@@ -1,7 +1,9 @@
 #include "../library/LibraryFixture.h"
 #include "library/CatalogueChecker.h"
 #include "library/DataPath.h"
+#include "library/LibraryTrash.h"
 #include "library/OrganizerCommit.h"
+#include "organizer/DeletionQuestion.h"
 #include "organizer/OrganizerEdits.h"
 #include "platform/AppError.h"
 #include "platform/NativePath.h"
@@ -15,6 +17,8 @@
 #include <QScopeGuard>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -122,7 +126,8 @@ private:
         QDirIterator it(m_fixture->native(LibraryFixture::libraryPath()), {"Book*"}, QDir::Dirs, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString folder = QDir::cleanPath(it.next());
-            if (named.contains(folder))
+            // Deleted books are kept in the trash, named by its notes.
+            if (named.contains(folder) || folder.contains("/" + LibraryTrash::folderName() + "/"))
                 continue;
             const bool isQueued = std::any_of(queued.begin(), queued.end(), [&](const QString &q) {
                 return QDir::cleanPath(m_fixture->native(q)) == folder;
@@ -157,7 +162,7 @@ private Q_SLOTS:
         QCOMPARE(value(workingCopy(), "Collections", "CurCollectionNum"), QStringLiteral("2"));
         QCOMPARE(value(workingCopy(), "Collections", "CurBookNum"), QStringLiteral("2"));
         QCOMPARE(edits.work().collectionFolders, QStringList{"\\Libraries\\Library1\\Collection2\\"});
-        QCOMPARE(edits.work().bookFolders, QStringList{"\\Libraries\\Library1\\Collection2\\Book1\\"});
+        QCOMPARE(edits.work().deletedBookDirs(), QStringList{"\\Libraries\\Library1\\Collection2\\Book1\\"});
         QVERIFY(!edits.openBookDeleted());
         QVERIFY(m_fixture->exists("\\Libraries\\Library1\\Collection2\\Book1\\bf.db"));
         checkRules(workingCopy(), false);
@@ -248,7 +253,7 @@ private Q_SLOTS:
         QCOMPARE(value(workingCopy(), "Collection2", "Name"), QStringLiteral("Three"));
         QCOMPARE(value(workingCopy(), "Collection1", "BookName1"), QStringLiteral("A"));
         QCOMPARE(edits.work().collectionFolders, QStringList{"\\Libraries\\Library1\\Collection2\\"});
-        QCOMPARE(edits.work().bookFolders, QStringList({"\\Libraries\\Library1\\Collection2\\Book1\\",
+        QCOMPARE(edits.work().deletedBookDirs(), QStringList({"\\Libraries\\Library1\\Collection2\\Book1\\",
                                                         "\\Libraries\\Library1\\Collection1\\Book2\\"}));
     }
 
@@ -316,7 +321,7 @@ private Q_SLOTS:
             const CollectionItem &c = collections[random.bounded(int(collections.size()))];
             const CollectionItem &d = collections[random.bounded(int(collections.size()))];
             const QList<BookItem> books = edits.books(c.number);
-            switch (random.bounded(7)) {
+            switch (random.bounded(8)) {
             case 0:
                 edits.moveCollection(random.bounded(int(collections.size())), random.bounded(2));
                 break;
@@ -341,6 +346,10 @@ private Q_SLOTS:
                 break;
             case 6:
                 edits.setSortedBooks(random.bounded(2));
+                break;
+            case 7:
+                if (const QList<TrashedBook> trashed = edits.trashedBooks(); !trashed.isEmpty())
+                    edits.restoreBook(trashed[random.bounded(int(trashed.size()))].entry, d.number);
                 break;
             }
             checkRules(workingCopy(), edits.openBookDeleted());
@@ -379,15 +388,44 @@ private Q_SLOTS:
         QVERIFY(!m_fixture->exists("\\Libraries\\Library1\\Commit.jnl"));
     }
 
+    // Deletes the named book of the collection and commits, so the book is
+    // in the trash with the given time of deletion.
+    void trashBook(int collection, const QString &name, const QDateTime &when)
+    {
+        OrganizerEdits edits(folders(), libraryFolder(), m_counters);
+        QVERIFY(edits.start());
+        edits.deleteBooks(collection, {numberOfBook(edits, collection, name)});
+        OrganizerCommit commit(folders(), libraryFolder());
+        commit.setClock([when] { return when; });
+        QCOMPARE(commit.run(edits.work()), OrganizerCommit::Result::Done);
+    }
+
+    LibraryTrash trash() const { return LibraryTrash(folders(), LibraryFixture::libraryPath()); }
+
+    // The trashed book's files are whole in the trash.
+    bool wholeInTrash(const QString &name) const
+    {
+        for (const TrashedBook &book : trash().books()) {
+            QFile records(m_fixture->native(trash().bookPath(book) + "\\bf.db"));
+            if (book.name == name && records.open(QIODevice::ReadOnly) && records.readAll() == "records of " + name.toUtf8()
+                && m_fixture->exists(trash().bookPath(book) + "\\Date\\d.db"))
+                return true;
+        }
+        return false;
+    }
+
     // The commit stopped after each of its steps, as if the program had
     // died there, and the next start's recovery: every book the catalogue
-    // names opens with its own files, and nothing unnamed is left.
+    // names opens with its own files, every deleted book is whole in the
+    // trash (or, undone, in its place), and nothing unnamed is left.
     void interruptedCommitIsRecovered_data()
     {
         QTest::addColumn<int>("step");
         QTest::addColumn<bool>("forward");
         QTest::newRow("journal written") << int(OrganizerCommit::Step::JournalWritten) << false;
+        QTest::newRow("books restored") << int(OrganizerCommit::Step::BooksRestored) << false;
         QTest::newRow("books copied") << int(OrganizerCommit::Step::BooksCopied) << false;
+        QTest::newRow("moved to trash") << int(OrganizerCommit::Step::MovedToTrash) << false;
         QTest::newRow("catalogue replaced") << int(OrganizerCommit::Step::CatalogueReplaced) << true;
         QTest::newRow("old folders removed") << int(OrganizerCommit::Step::OldFoldersRemoved) << true;
     }
@@ -396,10 +434,13 @@ private Q_SLOTS:
     {
         QFETCH(int, step);
         QFETCH(bool, forward);
-        writeLibrary({{"One", {"A", "B", "C"}}, {"Two", {"D"}}, {"Three", {"E"}}}, {1, 1});
+        writeLibrary({{"One", {"A", "B", "C"}}, {"Two", {"D"}}, {"Three", {"E"}}, {"Four", {"F", "G"}}}, {1, 1});
+        trashBook(4, "G", QDateTime::currentDateTime().addDays(-1));
+        QVERIFY(wholeInTrash("G"));
         const QString before = m_fixture->readCatalogue();
         OrganizerEdits edits(folders(), libraryFolder(), m_counters);
         QVERIFY(edits.start());
+        QCOMPARE(edits.restoreBook(edits.trashedBooks().value(0).entry, 1), OrganizerEdits::MoveOutcome::Failure::None);
         edits.moveBooks(1, 2, {numberOfBook(edits, 1, "B"), numberOfBook(edits, 1, "C")});
         edits.deleteBooks(2, {numberOfBook(edits, 2, "D")});
         edits.deleteCollections({numberOfCollection(edits, "Three")});
@@ -412,8 +453,182 @@ private Q_SLOTS:
         QCOMPARE(m_fixture->readCatalogue() == before, !forward);
         checkBooksOnDisk(m_fixture->cataloguePath());
         checkRules(m_fixture->cataloguePath(), false);
+        // Deleted books went into the trash, or, undone, are where they were
+        // (checked above); the restored book is out of it only going forward.
+        QCOMPARE(wholeInTrash("D"), forward);
+        QCOMPARE(wholeInTrash("E"), forward);
+        QCOMPARE(wholeInTrash("G"), !forward);
+        QCOMPARE(trash().books().size(), forward ? 2 : 1);
         // Nothing is left to do at the start after that.
         QCOMPARE(recoverInterruptedCommits(folders()), 0);
+    }
+
+    // Deleted books keep their name, collection and time beside their files;
+    // one comes back into another collection with its files, a new
+    // identifier and its backup mark.
+    void deletedBookComesBack()
+    {
+        writeLibrary({{"One", {"A", "B"}}, {"Two", {"C"}}}, {1, 1});
+        QString text = m_fixture->readCatalogue();
+        m_fixture->writeCatalogue(text.replace("BookName2=B\n", "BookName2=B\nIsBackUp2=1\n"));
+        m_fixture->writeFile("\\Libraries\\Library1\\Collection1\\Book2\\BackUp\\bf.db", "backup of B");
+        const QDateTime when(QDate(2026, 11, 2), QTime(9, 30));
+        trashBook(1, "B", when);
+        QVERIFY(!m_fixture->exists("\\Libraries\\Library1\\Collection1\\Book2"));
+        const QList<TrashedBook> trashed = trash().books();
+        QCOMPARE(trashed.size(), 1);
+        QCOMPARE(trashed[0].name, QStringLiteral("B"));
+        QCOMPARE(trashed[0].collection, QStringLiteral("One"));
+        QCOMPARE(trashed[0].deleted, when);
+        QVERIFY(trashed[0].isBackUp);
+        QVERIFY(wholeInTrash("B"));
+
+        OrganizerEdits edits(folders(), libraryFolder(), m_counters);
+        QVERIFY(edits.start());
+        QCOMPARE(edits.restoreBook(trashed[0].entry, 2), OrganizerEdits::MoveOutcome::Failure::None);
+        QVERIFY(edits.trashedBooks().isEmpty());
+        QCOMPARE(value(workingCopy(), "Collection2", "BookName2"), QStringLiteral("B"));
+        QCOMPARE(value(workingCopy(), "Collection2", "BookID2"), QStringLiteral("4"));
+        QCOMPARE(value(workingCopy(), "Collection2", "IsBackUp2"), QStringLiteral("1"));
+        QCOMPARE(OrganizerCommit(folders(), libraryFolder()).run(edits.work()), OrganizerCommit::Result::Done);
+        edits.committed();
+        checkBooksOnDisk(m_fixture->cataloguePath());
+        checkRules(m_fixture->cataloguePath(), false);
+        QCOMPARE(value(m_fixture->cataloguePath(), "Collection2", "BookDir2"),
+                 QStringLiteral("\\Libraries\\Library1\\Collection2\\Book2\\"));
+        QFile backup(m_fixture->native("\\Libraries\\Library1\\Collection2\\Book2\\BackUp\\bf.db"));
+        QVERIFY(backup.open(QIODevice::ReadOnly));
+        QCOMPARE(backup.readAll(), QByteArray("backup of B"));
+        QCOMPARE(m_fixture->entries(trash().path()), QStringList());
+    }
+
+    // Cancelled, a restore leaves the book in the trash and no folder behind.
+    void discardedRestoreLeavesTheBookInTheTrash()
+    {
+        writeLibrary({{"One", {"A", "B"}}}, {1, 1});
+        trashBook(1, "B", QDateTime::currentDateTime());
+        OrganizerEdits edits(folders(), libraryFolder(), m_counters);
+        QVERIFY(edits.start());
+        QCOMPARE(edits.restoreBook(edits.trashedBooks().value(0).entry, 1), OrganizerEdits::MoveOutcome::Failure::None);
+        QVERIFY(m_fixture->exists("\\Libraries\\Library1\\Collection1\\Book2"));
+        QVERIFY(edits.discard());
+        QVERIFY(!m_fixture->exists("\\Libraries\\Library1\\Collection1\\Book2"));
+        QVERIFY(wholeInTrash("B"));
+        QCOMPARE(edits.trashedBooks().size(), 1);
+    }
+
+    // At start-up a book kept 30 days goes: its files now, its folders
+    // through the deletion queue when they cannot go at once; a read-only
+    // file stays.
+    void expiry_data()
+    {
+        QTest::addColumn<int>("ageInDays");
+        QTest::addColumn<bool>("gone");
+        QTest::newRow("29 days") << 29 << false;
+        QTest::newRow("30 days") << 30 << true;
+        QTest::newRow("a year") << 365 << true;
+    }
+
+    void expiry()
+    {
+        QFETCH(int, ageInDays);
+        QFETCH(bool, gone);
+        writeLibrary({{"One", {"A", "B", "C"}}}, {1, 1});
+        const QDateTime now(QDate(2026, 12, 13), QTime(12, 0));
+        trashBook(1, "B", now.addDays(-ageInDays));
+        trashBook(1, "C", now.addDays(-1));
+        expireTrashedBooks(folders(), now);
+        QCOMPARE(wholeInTrash("B"), !gone);
+        QVERIFY(wholeInTrash("C"));
+        QCOMPARE(trash().books().size(), gone ? 1 : 2);
+        QCOMPARE(m_fixture->entries(trash().path()).size(), gone ? 1 : 2);
+        checkBooksOnDisk(m_fixture->cataloguePath());
+    }
+
+    void expiryKeepsAReadOnlyFileAndQueuesItsFolder()
+    {
+        writeLibrary({{"One", {"A", "B"}}}, {1, 1});
+        const QDateTime now(QDate(2026, 12, 13), QTime(12, 0));
+        trashBook(1, "B", now.addDays(-40));
+        const TrashedBook book = trash().books().value(0);
+        const QString keep = trash().bookPath(book) + "\\keep.txt";
+        m_fixture->writeFile(keep, "mine");
+        QFile::setPermissions(m_fixture->native(keep), QFileDevice::ReadOwner);
+        expireTrashedBooks(folders(), now);
+        QVERIFY(m_fixture->exists(keep));
+        QVERIFY(!m_fixture->exists(trash().bookPath(book) + "\\bf.db"));
+        QVERIFY(m_fixture->queued().contains(trash().bookPath(book) + "\\"));
+    }
+
+    // The question before the commit counts the records in each deleted
+    // book's file, where the files are until the commit; a file that is not
+    // a readable book counts as unreadable.
+    void deletionSummaryCountsRecords()
+    {
+        writeLibrary({{"One", {"A", "B", "C"}}, {"Two", {"D"}}}, {1, 1});
+        const auto makeBook = [this](const QString &bookDir, int records) {
+            const QString file = m_fixture->native(bookDir + "bf.db");
+            QFile::remove(file);
+            sqlite3 *db = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+            QString sql = "CREATE TABLE Records (Inc INTEGER PRIMARY KEY, Caption TEXT);";
+            for (int i = 0; i < records; ++i)
+                sql += "INSERT INTO Records (Caption) VALUES ('r');";
+            QCOMPARE(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        };
+        makeBook("\\Libraries\\Library1\\Collection1\\Book1\\", 5);
+        makeBook("\\Libraries\\Library1\\Collection1\\Book2\\", 7);
+        makeBook("\\Libraries\\Library1\\Collection2\\Book1\\", 200);
+        OrganizerEdits edits(folders(), libraryFolder(), m_counters);
+        QVERIFY(edits.start());
+        QCOMPARE(edits.deletionSummary().books, 0);
+        // B moved and then deleted: its records are still in its old folder.
+        edits.moveBooks(1, 2, {numberOfBook(edits, 1, "B")});
+        edits.deleteBooks(2, {numberOfBook(edits, 2, "B"), numberOfBook(edits, 2, "D")});
+        edits.deleteBooks(1, {numberOfBook(edits, 1, "C")});  // not a book file
+        const OrganizerEdits::DeletionSummary summary = edits.deletionSummary();
+        QCOMPARE(summary.books, 3);
+        QCOMPARE(summary.records, 207);
+        QCOMPARE(summary.unreadable, 1);
+    }
+
+    // The count forms of the question: Russian needs three, the others
+    // give Few and Many the same text.
+    void countForms_data()
+    {
+        QTest::addColumn<qint64>("n");
+        QTest::addColumn<QString>("form");
+        for (qint64 n : {1, 21, 101, 1001})
+            QTest::addRow("%lld", n) << n << "One";
+        for (qint64 n : {2, 4, 22, 34, 102})
+            QTest::addRow("%lld", n) << n << "Few";
+        for (qint64 n : {0, 5, 11, 12, 14, 111, 214, 1000})
+            QTest::addRow("%lld", n) << n << "Many";
+    }
+
+    void countForms()
+    {
+        QFETCH(qint64, n);
+        QFETCH(QString, form);
+        QCOMPARE(DeletionQuestion::countForm(n), form);
+    }
+
+    // Deleting every collection, or every book, would leave a library that
+    // has books without any: the commit refuses it.
+    void leavesLibraryWithoutBooks()
+    {
+        writeLibrary({{"One", {"A"}}, {"Two", {"B"}}}, {1, 1});
+        OrganizerEdits edits(folders(), libraryFolder(), m_counters);
+        QVERIFY(edits.start());
+        edits.deleteCollections({numberOfCollection(edits, "One")});
+        QVERIFY(!edits.leavesLibraryWithoutBooks());
+        edits.deleteCollections({numberOfCollection(edits, "Two")});
+        QVERIFY(edits.leavesLibraryWithoutBooks());
+        QVERIFY(edits.discard());
+        edits.deleteBooks(1, {1});
+        edits.deleteBooks(2, {1});
+        QVERIFY(edits.leavesLibraryWithoutBooks());
     }
 
     // A book whose files cannot be copied stops the commit before the
@@ -439,6 +654,31 @@ private Q_SLOTS:
         checkBooksOnDisk(m_fixture->cataloguePath());
     }
 
+    // A deleted book that cannot go into the trash stops the commit before the catalogue changes; the book brought back
+    // in the same commit goes back into the trash.
+    void failedTrashChangesNothing()
+    {
+        writeLibrary({{"One", {"A", "B"}}, {"Two", {"C"}}}, {1, 1});
+        trashBook(1, "B", QDateTime::currentDateTime());
+        const QString before = m_fixture->readCatalogue();
+        OrganizerEdits edits(folders(), libraryFolder(), m_counters);
+        QVERIFY(edits.start());
+        QCOMPARE(edits.restoreBook(edits.trashedBooks().value(0).entry, 2), OrganizerEdits::MoveOutcome::Failure::None);
+        edits.deleteBooks(2, {numberOfBook(edits, 2, "C")});
+        // An immutable folder cannot be renamed.
+        const QString folder = m_fixture->native("\\Libraries\\Library1\\Collection2\\Book1");
+        if (QProcess::execute("chattr", {"+i", folder}) != 0)
+            QSKIP("this file system cannot make a folder immutable");
+        const auto release = qScopeGuard([folder] { QProcess::execute("chattr", {"-i", folder}); });
+        QCOMPARE(OrganizerCommit(folders(), libraryFolder()).run(edits.work()), OrganizerCommit::Result::TrashFailed);
+        QCOMPARE(m_fixture->readCatalogue(), before);
+        QVERIFY(!m_fixture->exists("\\Libraries\\Library1\\Commit.jnl"));
+        QVERIFY(wholeInTrash("B"));
+        QCOMPARE(trash().books().size(), 1);
+        QVERIFY(edits.discard());
+        checkBooksOnDisk(m_fixture->cataloguePath());
+    }
+
     void failedReplaceChangesNothing()
     {
         writeLibrary({{"One", {"A", "B"}}, {"Two", {"C"}}}, {1, 1});
@@ -455,21 +695,6 @@ private Q_SLOTS:
         QVERIFY(m_fixture->exists("\\Libraries\\Library1\\Collection1\\Book2\\bf.db"));
     }
 
-    // A read-only file in a deleted book's folder stays, and its folder is
-    // queued for the next start.
-    void readOnlyFileIsKeptAndQueued()
-    {
-        writeLibrary({{"One", {"A", "B"}}}, {1, 1});
-        m_fixture->writeFile("\\Libraries\\Library1\\Collection1\\Book2\\keep.txt", "mine");
-        QFile::setPermissions(m_fixture->native("\\Libraries\\Library1\\Collection1\\Book2\\keep.txt"), QFileDevice::ReadOwner);
-        OrganizerEdits edits(folders(), libraryFolder(), m_counters);
-        QVERIFY(edits.start());
-        edits.deleteBooks(1, {numberOfBook(edits, 1, "B")});
-        QCOMPARE(OrganizerCommit(folders(), libraryFolder()).run(edits.work()), OrganizerCommit::Result::Done);
-        QVERIFY(m_fixture->exists("\\Libraries\\Library1\\Collection1\\Book2\\keep.txt"));
-        QVERIFY(!m_fixture->exists("\\Libraries\\Library1\\Collection1\\Book2\\bf.db"));
-        QVERIFY(m_fixture->queued().contains("\\Libraries\\Library1\\Collection1\\Book2\\"));
-    }
 };
 
 QTEST_MAIN(TestOrganizerEdits)

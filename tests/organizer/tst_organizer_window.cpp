@@ -9,8 +9,11 @@
 #include "bookshelf/LibraryWindows.h"
 #include "bookshelf/TCollectionForm.h"
 #include "library/CatalogueChecker.h"
+#include "library/LibraryTrash.h"
+#include "library/RecordCount.h"
 #include "library/OrganizerCommit.h"
 #include "organizer/OrganizerListBox.h"
+#include "organizer/TDeletedBooksForm.h"
 #include "organizer/TEditCollectionForm.h"
 #include "platform/widgets/Balloon.h"
 #include "platform/widgets/BalloonService.h"
@@ -19,6 +22,9 @@
 #include "settings/Profile.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QTreeWidget>
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QLabel>
@@ -107,6 +113,27 @@ private:
             files.insert(path, content + stamp);
         }
         return files;
+    }
+
+    // Adds records to the open book, as the user would have written them.
+    void writeRecords(int count)
+    {
+        Table *table = form().book().table();
+        if (table->state() == Table::State::Insert)
+            table->cancel();
+        for (int i = 0; i < count; ++i) {
+            table->insert();
+            table->setFieldValue("Caption", QStringLiteral("record %1").arg(i));
+            table->post();
+        }
+    }
+
+    LibraryTrash trash() const { return LibraryTrash(context().folders(), QStringLiteral("\\Libraries\\Library1\\")); }
+
+    QString catalogueText() const
+    {
+        QFile f(catalogue());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
 
     void checkCatalogue()
@@ -220,19 +247,139 @@ private Q_SLOTS:
         QCOMPARE(tree(), before);
     }
 
-    void applyAfterDeletingEveryCollectionShowsThePlaceholder()
+    // Every collection chosen with Shift+End and deleted: OK is refused
+    // like deleting every book, and nothing on disk changes.
+    void deletingEveryCollectionIsRefused()
     {
         open({{"Work", {"A"}}, {"Home", {"B"}}}, {1, 1});
-        select(organizer().collectionList(Side::Left), {0, 1});
-        organizer().DeleteCollectionClick(Side::Left);
-        organizer().ApplyButtonClick();
-        QVERIFY(context().currentBook().placeholder);
-        QVERIFY(!form().editor().bodyEditor()->isEnabled());
-        QCOMPARE(read(catalogue(), "Collections", "Count"), QStringLiteral("0"));
-        TCollectionForm *browser = form().libraryWindows().browser();
-        QVERIFY(browser && control<QLabel>(*browser, "LibraryIsEmptyLabel")->isVisible());
-        QVERIFY(!QDir(library() + "/Collection1").exists());
+        OrganizerListBox *list = organizer().collectionList(Side::Left);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Home);
+        QTest::keyClick(list, Qt::Key_End, Qt::ShiftModifier);
+        QCOMPARE(list->selectedRows(), QList<int>({0, 1}));
+        QTest::mouseClick(organizer().button(2), Qt::LeftButton);
+        QCOMPARE(list->count(), 0);
+        const QString before = catalogueText();
+        const QMap<QString, QByteArray> files = tree();
+        BoxAnswers answers(QStringLiteral("MSG_BTN_YES"));
+        organizer().OKButtonClick();
+        QCOMPARE(answers.texts(), QStringList{context().text("Messages", "AllCollectionsIsEmpty")});
         QVERIFY(organizer().isVisible());
+        QCOMPARE(catalogueText(), before);
+        QVERIFY(QFile::exists(library() + "/Collection1/Book1/bf.db"));
+        QVERIFY(QFile::exists(library() + "/Collection2/Book1/bf.db"));
+        QVERIFY(!context().currentBook().placeholder);
+        // Cancel then leaves the library as it was.
+        organizer().CancelButtonClick();
+        QCOMPARE(catalogueText(), before);
+        QVERIFY(QFile::exists(library() + "/Collection1/Book1/bf.db"));
+    }
+
+    // Deleting books asks once, naming what goes; Enter takes the default,
+    // No, and nothing is deleted.
+    void deletionAsksWithNoAsDefault()
+    {
+        open({{"Work", {"A", "B"}}, {"Home", {"C"}}}, {1, 2});
+        writeRecords(3);
+        select(organizer().bookList(Side::Left), {0, 1});
+        organizer().DeleteBookClick(Side::Left);
+        const QString before = catalogueText();
+        QStringList texts;
+        QString defaultButton;
+        QTimer enter;
+        QObject::connect(&enter, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                defaultButton = box->defaultButton() ? box->defaultButton()->objectName() : QString();
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        });
+        enter.start(5);
+        organizer().OKButtonClick();
+        enter.stop();
+        QCOMPARE(texts, QStringList{context().text("Messages", "DeleteBooksQuestion").arg("2 books", "3 records")});
+        QCOMPARE(defaultButton, QStringLiteral("MSG_BTN_NO"));
+        QVERIFY(organizer().isVisible());
+        QCOMPARE(catalogueText(), before);
+        QVERIFY(QFile::exists(library() + "/Collection1/Book2/bf.db"));
+        QVERIFY(form().book().table()->isActive());
+        QVERIFY(control<QPushButton>(organizer(), "ApplyButton")->isEnabled());
+    }
+
+    // A deleted collection's books go to the trash, and the "Deleted books"
+    // list brings one back into a collection the user chooses, with its
+    // records.
+    void deletedBookComesBackFromTheList()
+    {
+        open({{"Work", {"A", "B"}}, {"Home", {"C"}}, {"Old", {"D"}}}, {1, 2});
+        writeRecords(4);
+        select(organizer().bookList(Side::Left), {1});
+        organizer().DeleteBookClick(Side::Left);
+        chooseCollection(Side::Left, 2);
+        select(organizer().collectionList(Side::Left), {2});
+        organizer().DeleteCollectionClick(Side::Left);
+        {
+            BoxAnswers answers(QStringLiteral("MSG_BTN_YES"));
+            organizer().ApplyButtonClick();
+            QCOMPARE(answers.texts().size(), 1);
+        }
+        QVERIFY(!QDir(library() + "/Collection1/Book2").exists());
+        QVERIFY(!QDir(library() + "/Collection3").exists());
+        QCOMPARE(trash().books().size(), 2);
+
+        TDeletedBooksForm list(context(), organizer());
+        QTreeWidget *books = list.bookList();
+        QCOMPARE(books->topLevelItemCount(), 2);
+        QTreeWidgetItem *b = books->findItems("B", Qt::MatchExactly, 0).value(0);
+        QVERIFY(b);
+        QCOMPARE(b->text(1), QStringLiteral("Work"));
+        books->setCurrentItem(b);
+        QCOMPARE(list.collectionBox()->currentText(), QStringLiteral("Work"));
+        list.collectionBox()->setCurrentIndex(list.collectionBox()->findText("Home"));
+        QTest::mouseClick(control<QPushButton>(list, "DeletedBooksRestoreButton"), Qt::LeftButton);
+        QCOMPARE(books->topLevelItemCount(), 1);
+        chooseCollection(Side::Right, 1);
+        QCOMPARE(names(organizer().bookList(Side::Right)), QStringList({"C", "B"}));
+        QVERIFY(control<QPushButton>(organizer(), "ApplyButton")->isEnabled());
+
+        organizer().ApplyButtonClick();
+        checkCatalogue();
+        QCOMPARE(read(catalogue(), "Collection2", "BookName2"), QStringLiteral("B"));
+        const QString dir = read(catalogue(), "Collection2", "BookDir2");
+        QCOMPARE(RecordCount::ofBook(data() + QString(dir).replace('\\', '/')), std::optional<qint64>(4));
+        QCOMPARE(trash().books().size(), 1);
+        QCOMPARE(trash().books().value(0).name, QStringLiteral("D"));
+    }
+
+    // The list is a new command: help mode shows its notice instead.
+    void deletedBooksInHelpModeGivesTheNotice()
+    {
+        open({{"Work", {"A"}}}, {1, 1});
+        context().flags().helpMode = true;
+        const auto off = qScopeGuard([this] { context().flags().helpMode = false; });
+        BoxAnswers answers(QStringLiteral("MSG_BTN_YES"));
+        organizer().DeletedBooksButtonClick();
+        QCOMPARE(answers.texts(), QStringList{context().text("Messages", "HelpMode")});
+    }
+
+    // A mouse click on a collection shows that collection's books at once,
+    // so the book buttons act on what is highlighted.
+    void clickedCollectionShowsItsBooks()
+    {
+        open({{"Work", {"A", "B"}}, {"Home", {"C"}}, {"Old", {"D", "E"}}}, {1, 1});
+        OrganizerListBox *list = organizer().collectionList(Side::Left);
+        for (int row : {1, 2, 0}) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+            QCOMPARE(list->selectedRows(), QList<int>{row});
+            const QStringList expected[] = {{"A", "B"}, {"C"}, {"D", "E"}};
+            QCOMPARE(names(organizer().bookList(Side::Left)), expected[row]);
+        }
+        // A delete then takes the highlighted collection's book.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        select(organizer().bookList(Side::Left), {0});
+        organizer().DeleteBookClick(Side::Left);
+        QCOMPARE(read(library() + "/Tmp.ini", "Collection2", "BooksCount"), QStringLiteral("0"));
+        QCOMPARE(read(library() + "/Tmp.ini", "Collection1", "BooksCount"), QStringLiteral("2"));
     }
 
     void applyWithOnlyEmptyCollectionsIsRefused()
@@ -258,7 +405,10 @@ private Q_SLOTS:
         open({{"Work", {"A", "B"}}, {"Home", {"C"}}}, {1, 2});
         select(organizer().bookList(Side::Left), {1});
         organizer().DeleteBookClick(Side::Left);
-        organizer().OKButtonClick();
+        {
+            BoxAnswers answers(QStringLiteral("MSG_BTN_YES"));
+            organizer().OKButtonClick();
+        }
         QCOMPARE(context().currentBook().ref, (BookRef{1, 1}));
         QCOMPARE(read(catalogue(), "Collections", "CurBookNum"), QStringLiteral("1"));
         QCOMPARE(control<RoundedGroupBox>(form(), "EditorGroupBox")->title(), QStringLiteral("A"));

@@ -1,6 +1,7 @@
 #include "app/window/TMainForm.h"
 
 #include "bookshelf/LibraryWindows.h"
+#include "library/LibraryTrash.h"
 #include "library/OrganizerCommit.h"
 #include "library/SearchIndex.h"
 #include "tour/HelpMode.h"
@@ -115,6 +116,12 @@ TMainForm::TMainForm(AppContext &context, QWidget *parent) : QMainWindow(parent)
         recoverInterruptedCommits(folders);
     } catch (const AppError &error) {
         qCWarning(lcBook) << "an interrupted commit could not be put right:" << error.message();
+    }
+    // Only after the recovery, which may still need a book from the trash.
+    try {
+        expireTrashedBooks(folders, QDateTime::currentDateTime());
+    } catch (const AppError &error) {
+        qCWarning(lcBook) << "deleted books kept long enough could not be removed:" << error.message();
     }
     DataRepair::repairCatalogue(folders, repairs);
     reportRepairs(repairs);
