@@ -36,12 +36,18 @@ QByteArray sampleRtf(qsizetype targetSize)
     return rtf;
 }
 
-// A bullet list of many items, in the list-table form or the older \pn form.
-QByteArray longList(int items, bool legacy)
+// A list of many items: bullets in the list-table form or the older \pn
+// form, or numbers in the \pn form.
+enum class ListShape { Bullets, LegacyBullets, LegacyNumbers };
+
+QByteArray longList(int items, ListShape shape)
 {
     QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\n";
-    const QByteArray item = legacy ? QByteArray("\\pard{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}\\li600\\fi-360 item\\par\n")
-                                   : QByteArray("\\pard\\ls1\\ilvl0 item\\par\n");
+    const QByteArray item = shape == ListShape::Bullets
+        ? QByteArray("\\pard\\ls1\\ilvl0 item\\par\n")
+        : shape == ListShape::LegacyBullets
+        ? QByteArray("\\pard{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}\\li600\\fi-360 item\\par\n")
+        : QByteArray("\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta.}}\\li600\\fi-360 item\\par\n");
     for (int i = 0; i < items; ++i)
         rtf += item;
     return rtf + "}";
@@ -108,8 +114,10 @@ int main(int argc, char **argv)
 
     // Inputs whose reading used to grow with the square of their size.
     const struct { const char *name; QByteArray rtf; } shapes[] = {
-        {"read_list_20000_items_ms", longList(20000, false)},
-        {"read_pn_list_20000_items_ms", longList(20000, true)},
+        {"read_list_20000_items_ms", longList(20000, ListShape::Bullets)},
+        {"read_pn_list_20000_items_ms", longList(20000, ListShape::LegacyBullets)},
+        // Numbers must run on through one Qt list, which stays quadratic.
+        {"read_numbered_list_5000_items_ms", longList(5000, ListShape::LegacyNumbers)},
         {"read_50000_fonts_ms", manyFonts(50000)},
     };
     for (const auto &shape : shapes) {
