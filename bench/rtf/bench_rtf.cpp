@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -33,6 +34,35 @@ QByteArray sampleRtf(qsizetype targetSize)
     doc.setHtml(html);
     QByteArray rtf = RtfWriter::write(&doc);
     return rtf;
+}
+
+// A list of many items: bullets in the list-table form or the older \pn
+// form, or numbers in the \pn form.
+enum class ListShape { Bullets, LegacyBullets, LegacyNumbers };
+
+QByteArray longList(int items, ListShape shape)
+{
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\n";
+    const QByteArray item = shape == ListShape::Bullets
+        ? QByteArray("\\pard\\ls1\\ilvl0 item\\par\n")
+        : shape == ListShape::LegacyBullets
+        ? QByteArray("\\pard{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}\\li600\\fi-360 item\\par\n")
+        : QByteArray("\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta.}}\\li600\\fi-360 item\\par\n");
+    for (int i = 0; i < items; ++i)
+        rtf += item;
+    return rtf + "}";
+}
+
+// A body whose every word is in a font of its own.
+QByteArray manyFonts(int fonts)
+{
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl";
+    for (int i = 0; i < fonts; ++i)
+        rtf += "{\\f" + QByteArray::number(i) + " Font" + QByteArray::number(i) + ";}";
+    rtf += "}\n";
+    for (int i = 0; i < fonts; ++i)
+        rtf += "\\f" + QByteArray::number(i) + " w ";
+    return rtf + "\\par}";
 }
 
 double bestMs(int repeats, const std::function<void()> &work)
@@ -81,6 +111,29 @@ int main(int argc, char **argv)
     QByteArray written;
     const double writeMs = bestMs(5, [&] { written = RtfWriter::write(&bigDoc); });
     report("rtf_write_mb_per_s", (written.size() / 1e6) / (writeMs / 1000), "MB/s");
+
+    // Inputs whose reading used to grow with the square of their size.
+    const struct { const char *name; QByteArray rtf; } shapes[] = {
+        {"read_list_20000_items_ms", longList(20000, ListShape::Bullets)},
+        {"read_pn_list_20000_items_ms", longList(20000, ListShape::LegacyBullets)},
+        // Numbers must run on through one Qt list, which stays quadratic.
+        {"read_numbered_list_5000_items_ms", longList(5000, ListShape::LegacyNumbers)},
+        {"read_50000_fonts_ms", manyFonts(50000)},
+    };
+    for (const auto &shape : shapes) {
+        const double baseMs = bestMs(3, [&] {
+            int braces = 0;
+            for (char c : shape.rtf)
+                braces += c == '{';
+            sink = braces;
+        });
+        report((std::string("baseline_scan_") + shape.name).c_str(), baseMs, "ms");
+        const double ms = bestMs(1, [&] {
+            QTextDocument doc;
+            RtfReader::read(shape.rtf, &doc);
+        });
+        report(shape.name, ms, "ms");
+    }
 
     const QByteArray body10k = sampleRtf(10 * 1024);
     const QByteArray body2k = sampleRtf(2 * 1024);

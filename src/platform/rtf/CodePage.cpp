@@ -77,27 +77,38 @@ QString iconvDecode(iconv_t handle, QByteArrayView bytes)
     return out;
 }
 
+using ConverterCache = std::unordered_map<int, std::unique_ptr<Converter>>;
+
+ConverterCache &converterCache()
+{
+    thread_local ConverterCache cache;
+    return cache;
+}
+
 Converter *converterFor(int codePage)
 {
-    thread_local std::unordered_map<int, std::unique_ptr<Converter>> cache;
+    // A file may name any number; only the pages we know get a converter
+    // and a cache entry, so the cache never holds more than those.
+    const char *name = iconvName(codePage);
+    if (!name)
+        return nullptr;
+    ConverterCache &cache = converterCache();
     auto found = cache.find(codePage);
     if (found != cache.end())
         return found->second.get();
 
     std::unique_ptr<Converter> converter;
-    if (const char *name = iconvName(codePage)) {
-        // UTF-16LE: QString's own order on every platform we build for.
-        iconv_t handle = iconv_open("UTF-16LE", name);
-        if (handle != reinterpret_cast<iconv_t>(-1)) {
-            converter = std::make_unique<Converter>();
-            converter->handle = handle;
-            if (!CodePage::isDoubleByte(codePage) && codePage != CodePage::Utf8) {
-                converter->singleByte = true;
-                for (int b = 0; b < 256; ++b) {
-                    const char byte = char(b);
-                    const QString one = iconvDecode(handle, QByteArrayView(&byte, 1));
-                    converter->table[b] = one.size() == 1 ? one[0].unicode() : u'\uFFFD';
-                }
+    // UTF-16LE: QString's own order on every platform we build for.
+    iconv_t handle = iconv_open("UTF-16LE", name);
+    if (handle != reinterpret_cast<iconv_t>(-1)) {
+        converter = std::make_unique<Converter>();
+        converter->handle = handle;
+        if (!CodePage::isDoubleByte(codePage) && codePage != CodePage::Utf8) {
+            converter->singleByte = true;
+            for (int b = 0; b < 256; ++b) {
+                const char byte = char(b);
+                const QString one = iconvDecode(handle, QByteArrayView(&byte, 1));
+                converter->table[b] = one.size() == 1 ? one[0].unicode() : u'\uFFFD';
             }
         }
     }
@@ -154,6 +165,11 @@ int CodePage::charsetFor(int codePage)
     case 850: return 255;
     default: return 0;
     }
+}
+
+int CodePage::cachedConverters()
+{
+    return int(converterCache().size());
 }
 
 bool CodePage::isDoubleByte(int codePage)

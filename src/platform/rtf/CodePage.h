@@ -26,4 +26,8 @@ public:
     // Whether a code page is a double-byte one (a lead byte takes the next
     // byte with it).
     static bool isDoubleByte(int codePage);
+
+    // How many converters this thread keeps: at most one per code page
+    // named above, however many numbers the files it read gave.
+    static int cachedConverters();
 };

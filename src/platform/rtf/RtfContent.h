@@ -31,7 +31,11 @@ struct RtfCharStyle
     bool operator==(const RtfCharStyle &) const = default;
 };
 
+// Alignment words name sides of the page, whatever the paragraph's direction.
 enum class RtfAlignment : std::uint8_t { Left, Center, Right, Justify };
+
+// \rtlpar and \ltrpar; a paragraph without either takes the direction of its text.
+enum class RtfDirection : std::uint8_t { Auto, LeftToRight, RightToLeft };
 
 // How a numbered or bulleted paragraph is marked.
 enum class RtfListKind : std::uint8_t {
@@ -47,6 +51,7 @@ struct RtfParaStyle
     int spaceBefore = 0;
     int spaceAfter = 0;
     RtfAlignment alignment = RtfAlignment::Left;
+    RtfDirection direction = RtfDirection::Auto;
     RtfListKind listKind = RtfListKind::None;
     int listLevel = 0;     // 1-based nesting of a list paragraph
     int listId = 0;        // paragraphs with the same id share one list
@@ -77,10 +82,22 @@ struct RtfTableCell
     std::vector<RtfParagraph> paragraphs;
 };
 
+// A preferred width (\trftsWidth/\trwWidth, \clftsWidth/\clwWidth).
+struct RtfWidth
+{
+    enum Unit : std::uint8_t { None, Auto, Percent, Twips };  // the file's own numbering
+    Unit unit = None;
+    int value = 0;         // fiftieths of a percent, or twips
+
+    bool operator==(const RtfWidth &) const = default;
+};
+
 struct RtfTableRow
 {
     std::vector<RtfTableCell> cells;
-    std::vector<int> cellRight;  // \cellx boundaries in twips
+    std::vector<int> cellRight;       // \cellx boundaries in twips
+    std::vector<RtfWidth> cellWidth;  // one per boundary
+    RtfWidth width;                   // of the whole row
 };
 
 struct RtfTable

@@ -9,6 +9,7 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -27,14 +28,43 @@ QTextListFormat::Style listStyle(RtfListKind kind)
     }
 }
 
-Qt::Alignment alignment(RtfAlignment a)
+bool isNumbered(RtfListKind kind)
 {
+    return kind != RtfListKind::Bullet && kind != RtfListKind::Circle && kind != RtfListKind::Square;
+}
+
+// RTF names sides of the page; Qt's left and right are the start and end of
+// the line, so in a right-to-left paragraph they swap.
+Qt::Alignment alignment(RtfAlignment a, RtfDirection direction)
+{
+    const bool rtl = direction == RtfDirection::RightToLeft;
     switch (a) {
     case RtfAlignment::Center: return Qt::AlignHCenter;
-    case RtfAlignment::Right: return Qt::AlignRight;
+    case RtfAlignment::Right: return rtl ? Qt::AlignLeft : Qt::AlignRight;
     case RtfAlignment::Justify: return Qt::AlignJustify;
-    default: return Qt::AlignLeft;
+    default: return rtl ? Qt::AlignRight : Qt::AlignLeft;
     }
+}
+
+QTextLength columnWidth(const RtfWidth &width, int fromCellx)
+{
+    switch (width.unit) {
+    case RtfWidth::Auto:
+        return QTextLength(QTextLength::VariableLength, 0);
+    case RtfWidth::Percent:
+        if (width.value > 0)
+            return QTextLength(QTextLength::PercentageLength, std::min(width.value, 5000) / 50.0);
+        break;
+    case RtfWidth::Twips:
+        if (width.value > 0)
+            return QTextLength(QTextLength::FixedLength, width.value / RtfFormats::TwipsPerPixel);
+        break;
+    default:
+        break;
+    }
+    if (fromCellx > 0)
+        return QTextLength(QTextLength::FixedLength, fromCellx / RtfFormats::TwipsPerPixel);
+    return QTextLength(QTextLength::VariableLength, 0);
 }
 
 double px(int twips)
@@ -74,8 +104,10 @@ private:
         QTextCharFormat f;
         if (s.font >= 0 && size_t(s.font) < m_content.fonts.size()) {
             const RtfFont &font = m_content.fonts[size_t(s.font)];
-            if (!font.family.isEmpty())
+            if (!font.family.isEmpty()) {
                 f.setFontFamilies({font.family});
+                f.setProperty(RtfFormats::FamilyKeyProperty, font.family);
+            }
             f.setProperty(RtfFormats::CharsetProperty, font.charset);
         }
         if (s.halfPoints > 0)
@@ -108,7 +140,11 @@ private:
     QTextBlockFormat blockFormat(const RtfParaStyle &p)
     {
         QTextBlockFormat f;
-        f.setAlignment(alignment(p.alignment));
+        f.setAlignment(alignment(p.alignment, p.direction));
+        if (p.direction == RtfDirection::RightToLeft)
+            f.setLayoutDirection(Qt::RightToLeft);
+        else if (p.direction == RtfDirection::LeftToRight)
+            f.setLayoutDirection(Qt::LeftToRight);
         int left = p.leftIndent;
         int first = p.firstIndent;
         if (p.listKind != RtfListKind::None) {
@@ -136,8 +172,22 @@ private:
 
     void startBlock(QTextCursor &cursor, const RtfParagraph &paragraph, bool &blockUsed)
     {
-        const QTextBlockFormat bf = blockFormat(paragraph.para);
+        const RtfParaStyle &p = paragraph.para;
+        QTextBlockFormat bf = blockFormat(p);
         const QTextCharFormat &cf = charFormat(paragraph.markStyle);
+        // A block that continues a list is made in it, rather than made and
+        // then moved into it, which would mark the list changed twice.
+        OpenList *open = nullptr;
+        bool newList = false;
+        if (p.listKind != RtfListKind::None) {
+            open = &m_lists[std::make_pair(p.listId, p.listLevel)];
+            newList = !open->list || open->kind != p.listKind
+                || (!isNumbered(p.listKind) && open->items >= RtfDocumentBuilder::MaxBulletListItems);
+            if (!newList) {
+                bf.setObjectIndex(open->list->objectIndex());
+                ++open->items;
+            }
+        }
         if (blockUsed) {
             cursor.insertBlock(bf, cf);
         } else {
@@ -145,19 +195,11 @@ private:
             cursor.setBlockCharFormat(cf);
             blockUsed = true;
         }
-        const RtfParaStyle &p = paragraph.para;
-        if (p.listKind == RtfListKind::None)
-            return;
-        const auto key = std::make_pair(p.listId, p.listLevel);
-        auto found = m_lists.find(key);
-        if (found != m_lists.end() && found->second
-            && found->second->format().style() == listStyle(p.listKind)) {
-            found->second->add(cursor.block());
-        } else {
+        if (newList) {
             QTextListFormat lf;
             lf.setStyle(listStyle(p.listKind));
             lf.setIndent(p.listLevel);
-            m_lists[key] = cursor.createList(lf);
+            *open = OpenList{cursor.createList(lf), p.listKind, 1};
         }
     }
 
@@ -209,8 +251,25 @@ private:
         tf.setCellPadding(2);
         tf.setCellSpacing(0);
         tf.setBorderCollapse(true);
-        const std::vector<int> &bounds = table.rows.front().cellRight;
-        if (int(bounds.size()) == columns) {
+        const RtfTableRow &first = table.rows.front();
+        const std::vector<int> &bounds = first.cellRight;
+        if (first.width.unit == RtfWidth::Percent && first.width.value > 0)
+            tf.setWidth(QTextLength(QTextLength::PercentageLength, std::min(first.width.value, 5000) / 50.0));
+        else if (first.width.unit == RtfWidth::Twips && first.width.value > 0)
+            tf.setWidth(QTextLength(QTextLength::FixedLength, px(first.width.value)));
+        const bool widthsGiven = std::any_of(first.cellWidth.begin(), first.cellWidth.end(),
+                                             [](const RtfWidth &w) { return w.unit != RtfWidth::None; });
+        if (widthsGiven && int(bounds.size()) == columns && first.cellWidth.size() == bounds.size()) {
+            // Preferred widths say what \cellx cannot: a share of the table
+            // or "as wide as the content".
+            QList<QTextLength> widths;
+            int previous = 0;
+            for (int c = 0; c < columns; ++c) {
+                widths << columnWidth(first.cellWidth[size_t(c)], bounds[size_t(c)] - previous);
+                previous = bounds[size_t(c)];
+            }
+            tf.setColumnWidthConstraints(widths);
+        } else if (int(bounds.size()) == columns) {
             QList<QTextLength> widths;
             int previous = 0;
             for (int right : bounds) {
@@ -266,7 +325,14 @@ private:
     bool m_blockUsed = false;
     std::vector<QTextCharFormat> m_formats;
     std::vector<bool> m_formatReady;
-    std::map<std::pair<int, int>, QTextList *> m_lists;
+    // The list that paragraphs of a list id and level continue.
+    struct OpenList
+    {
+        QTextList *list = nullptr;
+        RtfListKind kind = RtfListKind::None;
+        int items = 0;
+    };
+    std::map<std::pair<int, int>, OpenList> m_lists;
 };
 
 } // namespace

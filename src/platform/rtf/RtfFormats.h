@@ -13,6 +13,11 @@ constexpr double TwipsPerPixel = 15.0;
 // round trip returns it; Qt itself has no use for it.
 constexpr int CharsetProperty = QTextFormat::UserProperty + 0x5254;
 
+// The font family again, as a plain string. Qt hashes a format's family list
+// by its type alone, so without it every format of a body with thousands of
+// fonts would be compared with every other one when the body is built.
+constexpr int FamilyKeyProperty = QTextFormat::UserProperty + 0x5255;
+
 // The indent one list level adds, in twips (the default 40 pixels).
 constexpr int ListIndentTwips = 600;
 

@@ -42,9 +42,10 @@ enum class Kw {
     // characters
     Plain, B, I, Ul, UlNone, Strike, Fs, Cf, Cb, Highlight, Super, Sub, NoSuperSub, V,
     // paragraphs
-    Pard, Ql, Qc, Qr, Qj, Li, Ri, Fi, Sb, Sa, InTbl, PageBb,
+    Pard, Ql, Qc, Qr, Qj, Li, Ri, Fi, Sb, Sa, InTbl, PageBb, RtlPar, LtrPar,
     // breaks and special characters
     Par, Line, Tab, Page, Sect, Cell, Row, NestCell, NestRow, TRowD, CellX,
+    RowWidthUnit, RowWidth, CellWidthUnit, CellWidth,
     EmDash, EnDash, Bullet, LQuote, RQuote, LDblQuote, RDblQuote, EmSpace, EnSpace,
     Zwj, Zwnj, Bin,
 };
@@ -103,9 +104,12 @@ const std::unordered_map<std::string_view, Kw> &keywords()
         {"pard", Kw::Pard}, {"ql", Kw::Ql}, {"qc", Kw::Qc}, {"qr", Kw::Qr}, {"qj", Kw::Qj},
         {"qd", Kw::Qj}, {"li", Kw::Li}, {"ri", Kw::Ri}, {"fi", Kw::Fi}, {"sb", Kw::Sb},
         {"sa", Kw::Sa}, {"intbl", Kw::InTbl}, {"pagebb", Kw::PageBb},
+        {"rtlpar", Kw::RtlPar}, {"ltrpar", Kw::LtrPar},
         {"par", Kw::Par}, {"line", Kw::Line}, {"tab", Kw::Tab}, {"page", Kw::Page},
         {"sect", Kw::Sect}, {"cell", Kw::Cell}, {"row", Kw::Row}, {"nestcell", Kw::NestCell},
         {"nestrow", Kw::NestRow}, {"trowd", Kw::TRowD}, {"cellx", Kw::CellX},
+        {"trftsWidth", Kw::RowWidthUnit}, {"trwWidth", Kw::RowWidth},
+        {"clftsWidth", Kw::CellWidthUnit}, {"clwWidth", Kw::CellWidth},
         {"emdash", Kw::EmDash}, {"endash", Kw::EnDash}, {"bullet", Kw::Bullet},
         {"lquote", Kw::LQuote}, {"rquote", Kw::RQuote}, {"ldblquote", Kw::LDblQuote},
         {"rdblquote", Kw::RDblQuote}, {"emspace", Kw::EmSpace}, {"enspace", Kw::EnSpace},
@@ -210,6 +214,20 @@ bool isLetter(char c)
 
 constexpr int MaxTwips = 31680;  // 22 inches, the widest page Word accepts
 
+// Equal styles share one entry, found by hash, so a body with many
+// distinct runs still reads in linear time.
+struct CharStyleHash
+{
+    size_t operator()(const RtfCharStyle &s) const noexcept
+    {
+        size_t h = size_t(s.font) * 0x9E3779B1u;
+        for (int v : {s.halfPoints, s.foreground, s.background, s.link})
+            h = (h ^ size_t(v)) * 0x100000001B3ull;
+        const int flags = s.vertical | s.bold << 2 | s.italic << 3 | s.underline << 4 | s.strike << 5;
+        return h ^ size_t(flags);
+    }
+};
+
 class Parser
 {
 public:
@@ -259,6 +277,7 @@ private:
     int m_docCodePage = CodePage::Ansi;
     int m_defaultFont = -1;
     std::unordered_map<int, FontDef> m_fonts;
+    std::unordered_map<RtfCharStyle, int, CharStyleHash> m_styleIndex{{RtfCharStyle{}, 0}};
     int m_lastStyle = 0;
     RtfCharStyle m_lastRawStyle;
     bool m_lastStyleValid = false;
@@ -305,6 +324,9 @@ private:
     RtfTableRow m_row;
     RtfTableCell m_cell;
     std::vector<int> m_cellRight;
+    std::vector<RtfWidth> m_cellWidth;
+    RtfWidth m_nextCellWidth;
+    RtfWidth m_rowWidth;
 };
 
 RtfContent Parser::run()
@@ -670,6 +692,14 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param)
         if (g.dest == Dest::FontTable) {
             finishFontName();
             m_lastStyleValid = false;  // styles resolve font numbers through the table
+            if (m_fonts.find(param) == m_fonts.end() && m_content.fonts.size() >= size_t(RtfParser::MaxFonts)) {
+                // Past the cap a font is not kept; text in it takes the default font.
+                m_currentFont = -1;
+                m_fontName.clear();
+                m_fontNameDone = true;
+                g.destOwner = true;
+                return;
+            }
             FontDef &def = m_fonts[param];
             if (def.index < 0) {
                 def.index = int(m_content.fonts.size());
@@ -769,6 +799,8 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param)
     case Kw::Sb: g.para.style.spaceBefore = clampInt(param, 0, MaxTwips); return;
     case Kw::Sa: g.para.style.spaceAfter = clampInt(param, 0, MaxTwips); return;
     case Kw::InTbl: g.para.style.inTable = on; return;
+    case Kw::RtlPar: g.para.style.direction = RtfDirection::RightToLeft; return;
+    case Kw::LtrPar: g.para.style.direction = RtfDirection::LeftToRight; return;
     case Kw::PageBb: g.para.style.pageBreakBefore = on; return;
 
     // Breaks and special characters
@@ -803,12 +835,35 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param)
             endParagraph(false);
         return;
     case Kw::TRowD:
-        if (!g.nestedTableProps)
+        if (!g.nestedTableProps) {
             m_cellRight.clear();
+            m_cellWidth.clear();
+            m_nextCellWidth = RtfWidth{};
+            m_rowWidth = RtfWidth{};
+        }
         return;
     case Kw::CellX:
-        if (!g.nestedTableProps && m_cellRight.size() < 4096)
+        if (!g.nestedTableProps && m_cellRight.size() < 4096) {
             m_cellRight.push_back(clampInt(param, -MaxTwips, 4 * MaxTwips));
+            m_cellWidth.push_back(m_nextCellWidth);
+        }
+        m_nextCellWidth = RtfWidth{};
+        return;
+    case Kw::RowWidthUnit:
+        if (!g.nestedTableProps)
+            m_rowWidth.unit = RtfWidth::Unit(clampInt(param, 0, 3));
+        return;
+    case Kw::RowWidth:
+        if (!g.nestedTableProps)
+            m_rowWidth.value = clampInt(param, 0, 4 * MaxTwips);
+        return;
+    case Kw::CellWidthUnit:
+        if (!g.nestedTableProps)
+            m_nextCellWidth.unit = RtfWidth::Unit(clampInt(param, 0, 3));
+        return;
+    case Kw::CellWidth:
+        if (!g.nestedTableProps)
+            m_nextCellWidth.value = clampInt(param, 0, 4 * MaxTwips);
         return;
     case Kw::EmDash: appendChar(0x2014); return;
     case Kw::EnDash: appendChar(0x2013); return;
@@ -996,17 +1051,20 @@ int Parser::styleIndex(const RtfCharStyle &chr)
     std::vector<RtfCharStyle> &styles = m_content.styles;
     if (styles[size_t(m_lastStyle)] == resolved)
         return m_lastStyle;
-    // Bodies use a handful of styles; a linear look-up over them is cheap,
-    // and a file that makes thousands gets a cap so it stays linear.
-    const size_t limit = std::min<size_t>(styles.size(), 64);
-    for (size_t i = 0; i < limit; ++i) {
-        if (styles[i] == resolved) {
-            m_lastStyle = int(i);
-            return m_lastStyle;
-        }
+    const auto known = m_styleIndex.find(resolved);
+    if (known != m_styleIndex.end()) {
+        m_lastStyle = known->second;
+        return m_lastStyle;
+    }
+    // Past the cap a new style's text keeps the plain style: the text stays,
+    // only its look is lost.
+    if (styles.size() >= size_t(RtfParser::MaxStyles)) {
+        m_lastStyle = 0;
+        return m_lastStyle;
     }
     styles.push_back(resolved);
     m_lastStyle = int(styles.size() - 1);
+    m_styleIndex.emplace(resolved, m_lastStyle);
     return m_lastStyle;
 }
 
@@ -1088,6 +1146,8 @@ void Parser::endRow()
     if (m_row.cells.empty())
         return;
     m_row.cellRight = m_cellRight;
+    m_row.cellWidth = m_cellWidth;
+    m_row.width = m_rowWidth;
     m_table.rows.push_back(std::move(m_row));
     m_row = RtfTableRow{};
 }
@@ -1100,6 +1160,8 @@ void Parser::closeTable()
     }
     if (!m_row.cells.empty()) {
         m_row.cellRight = m_cellRight;
+        m_row.cellWidth = m_cellWidth;
+        m_row.width = m_rowWidth;
         m_table.rows.push_back(std::move(m_row));
         m_row = RtfTableRow{};
     }

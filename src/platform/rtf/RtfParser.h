@@ -13,6 +13,11 @@ class RtfParser
 public:
     static constexpr int MaxDepth = 512;
 
+    // Like colours and links, fonts and distinct character styles are
+    // capped; text past a cap is kept in the default font or plain style.
+    static constexpr int MaxFonts = 65536;
+    static constexpr int MaxStyles = 65536;
+
     // Pictures are decoded only when shown; these caps keep a small file
     // from asking for gigabytes of pixels.
     static constexpr qint64 MaxPicturePixels = 25'000'000;

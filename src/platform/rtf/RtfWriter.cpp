@@ -15,9 +15,11 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -73,7 +75,36 @@ struct CharState
     bool italic = false;
     bool underline = false;
     bool strike = false;
+    // Right-to-left text (\rtlch) takes its font, size, bold and italic from
+    // the associated properties in other readers, so those follow the run.
+    bool rtl = false;
+    int rtlFont = 0;
+    int rtlHalfPoints = 24;
+    bool rtlBold = false;
+    bool rtlItalic = false;
 };
+
+// The sizes Qt gives a heading's text, relative to the document's font.
+constexpr double HeadingScale[] = {0.7, 0.8, 1.0, 1.2, 1.5, 2.0, 2.4};
+
+// The point size the editor shows a run in. Headings pasted as HTML carry a
+// size step that Qt applies against the document's font when it lays the
+// text out; sizes in pixels are shown at 96 dpi.
+double shownPoints(const QTextCharFormat &format, const QFont &resolved, const QFont &documentFont)
+{
+    auto points = [](const QFont &font) {
+        if (font.pointSizeF() > 0)
+            return font.pointSizeF();
+        if (font.pixelSize() > 0)
+            return font.pixelSize() * RtfFormats::TwipsPerPixel / 20.0;  // twips per point
+        return 12.0;
+    };
+    if (format.hasProperty(QTextFormat::FontSizeAdjustment)) {
+        const int step = std::clamp(format.intProperty(QTextFormat::FontSizeAdjustment) + 2, 0, 6);
+        return points(documentFont) * HeadingScale[step];
+    }
+    return points(resolved);
+}
 
 class Writer
 {
@@ -163,7 +194,7 @@ private:
         const int charset = format.hasProperty(RtfFormats::CharsetProperty)
             ? format.intProperty(RtfFormats::CharsetProperty) : 0;
         s.font = fontIndex(familyOf(font), charset);
-        const double points = font.pointSizeF() > 0 ? font.pointSizeF() : 12.0;
+        const double points = shownPoints(format, font, m_defaultFont);
         s.halfPoints = std::clamp(int(std::lround(points * 2)), 2, 3276);
         s.bold = font.bold();
         s.italic = font.italic();
@@ -198,9 +229,33 @@ private:
         if (s.background != m_state.background) word("\\highlight", s.background);
         if (s.vertical != m_state.vertical)
             word(s.vertical == 1 ? "\\super" : s.vertical == 2 ? "\\sub" : "\\nosupersub", 0, false);
+        if (s.rtl != m_state.rtl) word(s.rtl ? "\\rtlch" : "\\ltrch", 0, false);
+        if (s.rtlFont != m_state.rtlFont) word("\\af", s.rtlFont);
+        if (s.rtlHalfPoints != m_state.rtlHalfPoints) word("\\afs", s.rtlHalfPoints);
+        if (s.rtlBold != m_state.rtlBold) word(s.rtlBold ? "\\ab" : "\\ab0", 0, false);
+        if (s.rtlItalic != m_state.rtlItalic) word(s.rtlItalic ? "\\ai" : "\\ai0", 0, false);
         if (m_body.size() != before)
             m_body += ' ';
         m_state = s;
+    }
+
+    // The state for a run of text: right-to-left text is marked so, and its
+    // associated properties follow its look; other text leaves them alone.
+    CharState withDirection(CharState s, bool rtl) const
+    {
+        s.rtl = rtl;
+        if (rtl) {
+            s.rtlFont = s.font;
+            s.rtlHalfPoints = s.halfPoints;
+            s.rtlBold = s.bold;
+            s.rtlItalic = s.italic;
+        } else {
+            s.rtlFont = m_state.rtlFont;
+            s.rtlHalfPoints = m_state.rtlHalfPoints;
+            s.rtlBold = m_state.rtlBold;
+            s.rtlItalic = m_state.rtlItalic;
+        }
+        return s;
     }
 
     static void appendText(QByteArray &out, QStringView text)
@@ -256,21 +311,7 @@ private:
         const int columns = table->columns();
         if (rows <= 0 || columns <= 0)
             return;
-        const QList<QTextLength> constraints = table->format().columnWidthConstraints();
-        QByteArray rowDef = "\\trowd\\trgaph108";
-        int right = 0;
-        for (int c = 0; c < columns; ++c) {
-            int width = 9000 / columns;
-            if (c < constraints.size()) {
-                const QTextLength &l = constraints[c];
-                if (l.type() == QTextLength::FixedLength && l.rawValue() > 0)
-                    width = twips(l.rawValue());
-                else if (l.type() == QTextLength::PercentageLength && l.rawValue() > 0)
-                    width = int(9000 * l.rawValue() / 100);
-            }
-            right += std::max(width, 60);
-            rowDef += "\\cellx" + QByteArray::number(right);
-        }
+        QByteArray rowDef = "\\trowd\\trgaph108" + tableWidths(table->format(), columns);
         for (int r = 0; r < rows; ++r) {
             m_body += rowDef;
             m_body += '\n';
@@ -292,6 +333,61 @@ private:
         }
     }
 
+    // The row's widths: preferred widths as the editor has them (a share of
+    // the table, fixed, or as wide as the content), and \cellx boundaries
+    // for readers that know only those. A table without a width is taken
+    // to be 9000 twips wide, the text width of a Letter or A4 page.
+    static QByteArray tableWidths(const QTextTableFormat &format, int columns)
+    {
+        constexpr int PageText = 9000;
+        QByteArray row;
+        QByteArray cells;
+        const QTextLength width = format.width();
+        int tableTwips = 0;
+        if (width.type() == QTextLength::FixedLength && width.rawValue() > 0) {
+            tableTwips = twips(width.rawValue());
+            row += "\\trftsWidth3\\trwWidth" + QByteArray::number(tableTwips);
+        } else if (width.type() == QTextLength::PercentageLength && width.rawValue() > 0) {
+            tableTwips = int(std::lround(PageText * std::min(width.rawValue(), 100.0) / 100));
+            row += "\\trftsWidth2\\trwWidth" + QByteArray::number(std::lround(std::min(width.rawValue(), 100.0) * 50));
+        }
+        const QList<QTextLength> constraints = format.columnWidthConstraints();
+        const int base = tableTwips > 0 ? tableTwips : PageText;
+        std::vector<int> widths(size_t(columns), 0);
+        int known = 0;
+        int variable = 0;
+        for (int c = 0; c < columns; ++c) {
+            const QTextLength l = c < constraints.size() ? constraints[c] : QTextLength();
+            if (l.type() == QTextLength::FixedLength && l.rawValue() > 0)
+                widths[size_t(c)] = twips(l.rawValue());
+            else if (l.type() == QTextLength::PercentageLength && l.rawValue() > 0)
+                widths[size_t(c)] = int(std::lround(base * std::min(l.rawValue(), 100.0) / 100));
+            else
+                ++variable;
+            known += widths[size_t(c)];
+        }
+        // Columns sized by their content share what the others leave.
+        const int share = tableTwips > 0 && variable > 0 ? (tableTwips - known) / variable : PageText / columns;
+        int right = 0;
+        for (int c = 0; c < columns; ++c) {
+            const QTextLength l = c < constraints.size() ? constraints[c] : QTextLength();
+            int w = widths[size_t(c)];
+            if (w > 0 && l.type() == QTextLength::PercentageLength)
+                cells += "\\clftsWidth2\\clwWidth" + QByteArray::number(std::lround(std::min(l.rawValue(), 100.0) * 50));
+            else if (w > 0)
+                cells += "\\clftsWidth3\\clwWidth" + QByteArray::number(w);
+            else
+                cells += "\\clftsWidth1";
+            if (w <= 0)
+                w = share;
+            right += std::max(w, 60);
+            cells += "\\cellx" + QByteArray::number(right);
+        }
+        if (variable > 0)
+            row += "\\trautofit1";
+        return row + cells;
+    }
+
     static void collectBlocks(QTextFrame::iterator it, QTextFrame::iterator end, QList<QTextBlock> &blocks)
     {
         for (; it != end; ++it) {
@@ -308,7 +404,18 @@ private:
         m_body += "\\pard";
         if (inTable)
             m_body += "\\intbl";
-        const Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
+        // Only a direction the paragraph was given is written; without one
+        // Qt takes it from the text, and so does the reader.
+        const bool rtl = f.hasProperty(QTextFormat::LayoutDirection) && f.layoutDirection() == Qt::RightToLeft;
+        if (rtl)
+            m_body += "\\rtlpar";
+        else if (f.hasProperty(QTextFormat::LayoutDirection) && f.layoutDirection() == Qt::LeftToRight)
+            m_body += "\\ltrpar";
+        Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
+        // Qt's left and right are the line's start and end unless marked
+        // absolute; RTF's are sides of the page.
+        if (rtl && !(a & Qt::AlignAbsolute) && (a & (Qt::AlignLeft | Qt::AlignRight)))
+            a ^= Qt::AlignLeft | Qt::AlignRight;
         if (a & Qt::AlignHCenter)
             m_body += "\\qc";
         else if (a & (Qt::AlignRight | Qt::AlignTrailing))
@@ -399,12 +506,13 @@ private:
                     writePicture(format.toImageFormat());
                 continue;
             }
-            switchTo(stateFor(fragment.charFormatIndex(), format));
-            appendText(m_body, fragment.text());
+            const QString text = fragment.text();
+            switchTo(withDirection(stateFor(fragment.charFormatIndex(), format), text.isRightToLeft()));
+            appendText(m_body, text);
         }
         closeLink();
-        if (empty)
-            switchTo(stateFor(block.charFormat()));  // an empty line keeps its height
+        if (empty)  // an empty line keeps its height
+            switchTo(withDirection(stateFor(block.charFormat()), m_state.rtl));
         m_body += lastInCell ? "\\cell " : "\\par\n";
     }
 

@@ -32,7 +32,12 @@ QString describeFormat(const QTextCharFormat &f, const QFont &base)
     const QFont font = f.font().resolve(base);
     QStringList parts;
     parts << (font.families().isEmpty() ? font.family() : font.families().first());
-    parts << QString::number(font.pointSizeF());
+    // The size as laid out: Qt works out a format's font against the
+    // document's, heading steps included; pixels are shown at 96 dpi.
+    const QFont shown = f.font();
+    // RTF keeps sizes in half points.
+    const double points = shown.pointSizeF() > 0 ? shown.pointSizeF() : shown.pixelSize() * 0.75;
+    parts << QString::number(qRound(points * 2) / 2.0);
     if (font.bold()) parts << QStringLiteral("bold");
     if (font.italic()) parts << QStringLiteral("italic");
     if (font.underline()) parts << QStringLiteral("underline");
@@ -51,12 +56,27 @@ QString describeFormat(const QTextCharFormat &f, const QFont &base)
     return parts.join(u' ');
 }
 
+QString describeLength(const QTextLength &length)
+{
+    switch (length.type()) {
+    case QTextLength::FixedLength: return QString::number(qRound(length.rawValue())) + QStringLiteral("px");
+    case QTextLength::PercentageLength: return QString::number(length.rawValue()) + u'%';
+    default: return QStringLiteral("auto");
+    }
+}
+
 QString describeBlock(const QTextBlock &block)
 {
     const QTextBlockFormat f = block.blockFormat();
     QStringList parts;
     parts << QStringLiteral("block");
-    const Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
+    if (f.hasProperty(QTextFormat::LayoutDirection))
+        parts << (f.layoutDirection() == Qt::RightToLeft ? QStringLiteral("rtl") : QStringLiteral("ltr"));
+    // The side the text keeps to on screen: Qt's left and right are the
+    // line's start and end unless marked absolute.
+    Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
+    if (block.textDirection() == Qt::RightToLeft && !(a & Qt::AlignAbsolute) && (a & (Qt::AlignLeft | Qt::AlignRight)))
+        a ^= Qt::AlignLeft | Qt::AlignRight;
     if (a & Qt::AlignHCenter) parts << QStringLiteral("center");
     else if (a & Qt::AlignRight) parts << QStringLiteral("right");
     else if (a & Qt::AlignJustify) parts << QStringLiteral("justify");
@@ -74,6 +94,13 @@ QString describeBlock(const QTextBlock &block)
         const QTextTableCell cell = table->cellAt(block.position());
         parts << QStringLiteral("cell %1,%2 of %3x%4").arg(cell.row()).arg(cell.column())
                      .arg(table->rows()).arg(table->columns());
+        if (cell.row() == 0 && cell.column() == 0 && block == cell.firstCursorPosition().block()) {
+            QStringList columns;
+            for (const QTextLength &l : table->format().columnWidthConstraints())
+                columns << describeLength(l);
+            parts << QStringLiteral("width=") + describeLength(table->format().width())
+                  << QStringLiteral("columns=") + columns.join(u',');
+        }
     }
     return parts.join(u' ');
 }

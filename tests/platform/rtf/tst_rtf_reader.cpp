@@ -1,7 +1,11 @@
 #include "RtfTestDocuments.h"
 
+#include "platform/rtf/CodePage.h"
+#include "platform/rtf/RtfDocumentBuilder.h"
 #include "platform/rtf/RtfFormats.h"
+#include "platform/rtf/RtfParser.h"
 #include "platform/rtf/RtfReader.h"
+#include "platform/rtf/RtfWriter.h"
 
 #include <QTest>
 #include <QTextBlock>
@@ -86,6 +90,15 @@ private slots:
     void notRtfIsPlainText_data();
     void notRtfIsPlainText();
     void finalParagraphMark();
+    void directionAndAlignment_data();
+    void directionAndAlignment();
+    void tableWidths_data();
+    void tableWidths();
+    void longListsKeepEveryItem_data();
+    void longListsKeepEveryItem();
+    void fontsAndStylesPastTheCapKeepTheirText();
+    void equalStylesAreShared();
+    void codePageCacheStaysBounded();
 };
 
 void TestRtfReader::fixturesGiveTheirText_data()
@@ -365,6 +378,194 @@ void TestRtfReader::finalParagraphMark()
     QCOMPARE(doc.toPlainText(), QStringLiteral("one\n"));
     RtfReader::read("{\\rtf1 one\\par two}", &doc);
     QCOMPARE(doc.toPlainText(), QStringLiteral("one\ntwo"));
+}
+
+void TestRtfReader::directionAndAlignment_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("direction");   // -1: none given
+    QTest::addColumn<int>("alignment");   // Qt's, which is start and end of the line
+    const int none = -1;
+    const int rtl = Qt::RightToLeft;
+    const int ltr = Qt::LeftToRight;
+    // RTF's \ql and \qr are sides of the page; in a right-to-left paragraph
+    // the right side is where its lines start.
+    QTest::newRow("rtl, right") << rtf("\\pard\\rtlpar\\qr \\u1605?x\\par") << rtl << int(Qt::AlignLeft);
+    QTest::newRow("rtl, left") << rtf("\\pard\\rtlpar\\ql \\u1605?x\\par") << rtl << int(Qt::AlignRight);
+    QTest::newRow("rtl, no word") << rtf("\\pard\\rtlpar \\u1605?x\\par") << rtl << int(Qt::AlignRight);
+    QTest::newRow("rtl, centred") << rtf("\\pard\\rtlpar\\qc x\\par") << rtl << int(Qt::AlignHCenter);
+    QTest::newRow("rtl, justified") << rtf("\\pard\\rtlpar\\qj x\\par") << rtl << int(Qt::AlignJustify);
+    QTest::newRow("ltr, right") << rtf("\\pard\\ltrpar\\qr x\\par") << ltr << int(Qt::AlignRight);
+    QTest::newRow("\\pard ends the direction") << rtf("\\pard\\rtlpar a\\par\\pard\\qr x\\par") << none
+                                                << int(Qt::AlignRight);
+    // Bodies saved before directions were written: the alignment reads as it
+    // always did, and Qt takes the direction from the text.
+    QTest::newRow("no direction, Arabic text") << rtf("\\pard\\qr \\u1605?\\u1585?\\par") << none
+                                               << int(Qt::AlignRight);
+}
+
+void TestRtfReader::directionAndAlignment()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(int, direction);
+    QFETCH(int, alignment);
+    QTextDocument doc;
+    RtfReader::read(input, &doc);
+    const QTextBlockFormat f = doc.lastBlock().blockFormat();
+    QCOMPARE(f.hasProperty(QTextFormat::LayoutDirection) ? int(f.layoutDirection()) : -1, direction);
+    QCOMPARE(int(f.alignment() & Qt::AlignHorizontal_Mask), alignment);
+}
+
+void TestRtfReader::tableWidths_data()
+{
+    QTest::addColumn<QByteArray>("row");
+    QTest::addColumn<QTextLength>("width");
+    QTest::addColumn<QList<QTextLength>>("columns");
+    const QTextLength variable;
+    auto fixed = [](double px) { return QTextLength(QTextLength::FixedLength, px); };
+    auto percent = [](double p) { return QTextLength(QTextLength::PercentageLength, p); };
+    QTest::newRow("boundaries only, as bodies were saved before")
+        << QByteArray("\\trowd\\cellx1500\\cellx4500") << variable << QList{fixed(100), fixed(200)};
+    QTest::newRow("share of the page and of the table")
+        << QByteArray("\\trowd\\trftsWidth2\\trwWidth2500\\clftsWidth2\\clwWidth1500\\cellx1350"
+                      "\\clftsWidth1\\clwWidth0\\cellx4500")
+        << percent(50) << QList{percent(30), variable};
+    QTest::newRow("fixed widths win over boundaries")
+        << QByteArray("\\trowd\\trftsWidth3\\trwWidth4500\\clftsWidth3\\clwWidth3000\\cellx2000"
+                      "\\clftsWidth0\\cellx4500")
+        << fixed(300) << QList{fixed(200), fixed(166.66666666666666)};
+    QTest::newRow("a nested table's widths stay its own")
+        << QByteArray("\\trowd\\clftsWidth3\\clwWidth1500\\cellx1500{\\*\\nesttableprops\\trowd"
+                      "\\clftsWidth2\\clwWidth5000\\cellx900}\\clftsWidth1\\cellx3000")
+        << variable << QList{fixed(100), variable};
+}
+
+void TestRtfReader::tableWidths()
+{
+    QFETCH(QByteArray, row);
+    QFETCH(QTextLength, width);
+    QFETCH(QList<QTextLength>, columns);
+    QTextDocument doc;
+    RtfReader::read(rtf(row + "\\pard\\intbl a\\cell b\\cell\\row\\pard after\\par"), &doc);
+    QTextTable *table = QTextCursor(blockOf(doc, "a")).currentTable();
+    QVERIFY(table);
+    QCOMPARE(table->format().width(), width);
+    QCOMPARE(table->format().columnWidthConstraints(), columns);
+}
+
+void TestRtfReader::longListsKeepEveryItem_data()
+{
+    QTest::addColumn<QByteArray>("item");
+    QTest::addColumn<int>("style");
+    QTest::newRow("list table bullets") << QByteArray("\\pard\\ls1\\ilvl0 item\\par\n") << int(QTextListFormat::ListDisc);
+    QTest::newRow("legacy bullets") << QByteArray("\\pard{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}\\li600\\fi-360 item\\par\n")
+                                    << int(QTextListFormat::ListDisc);
+    QTest::newRow("legacy numbers") << QByteArray("\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta.}}\\li600\\fi-360 item\\par\n")
+                                    << int(QTextListFormat::ListDecimal);
+}
+
+// A long list: every paragraph stays an item of the same look, numbers run
+// on through the whole list, and saving writes it back as it was read.
+void TestRtfReader::longListsKeepEveryItem()
+{
+    QFETCH(QByteArray, item);
+    QFETCH(int, style);
+    const int items = 3 * RtfDocumentBuilder::MaxBulletListItems + 7;
+    QByteArray input = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard before\\par\n";
+    for (int i = 0; i < items; ++i)
+        input += item;
+    input += "\\pard after\\par}";
+
+    // The codec's own reading: one list of all the items.
+    const RtfContent content = RtfParser::parse(input);
+    QCOMPARE(int(content.items.size()), items + 2);
+    const int listId = std::get<RtfParagraph>(content.items[1]).para.listId;
+    QVERIFY(listId != 0);
+    for (int i = 1; i <= items; ++i)
+        QCOMPARE(std::get<RtfParagraph>(content.items[size_t(i)]).para.listId, listId);
+
+    QTextDocument doc;
+    RtfReader::read(input, &doc);
+    QCOMPARE(doc.blockCount(), items + 2);
+    QVERIFY(!doc.firstBlock().textList());
+    QVERIFY(!doc.lastBlock().textList());
+    int counted = 0;
+    const QTextList *last = nullptr;
+    for (QTextBlock b = doc.firstBlock().next(); b != doc.lastBlock(); b = b.next()) {
+        const QTextList *list = b.textList();
+        QVERIFY(list);
+        QCOMPARE(int(list->format().style()), style);
+        QCOMPARE(list->format().indent(), 1);
+        if (list != last)
+            counted += list->count();
+        last = list;
+    }
+    QCOMPARE(counted, items);
+    if (style == QTextListFormat::ListDecimal) {
+        const QTextBlock lastItem = doc.lastBlock().previous();
+        QCOMPARE(lastItem.textList()->count(), items);
+        QCOMPARE(lastItem.textList()->itemText(lastItem), QString::number(items) + u'.');
+    }
+
+    QTextDocument back;
+    RtfReader::read(RtfWriter::write(&doc), &back);
+    QCOMPARE(describe(back), describe(doc));
+}
+
+// Fonts and styles past their caps lose only their look, never their text.
+void TestRtfReader::fontsAndStylesPastTheCapKeepTheirText()
+{
+    QByteArray input = "{\\rtf1\\ansi\\deff0{\\fonttbl";
+    for (int i = 0; i < RtfParser::MaxFonts + 3; ++i)
+        input += "{\\f" + QByteArray::number(i) + " F" + QByteArray::number(i) + ";}";
+    input += "}{\\colortbl;";
+    for (int colour = 1; colour <= 30; ++colour)
+        input += "\\red" + QByteArray::number(colour) + "\\green0\\blue0;";
+    input += "}\\f1 first \\f" + QByteArray::number(RtfParser::MaxFonts - 1) + " kept \\f"
+        + QByteArray::number(RtfParser::MaxFonts + 2) + " past\\par\\f0 ";
+    // More distinct styles than the cap: every size with several colours.
+    int styled = 0;
+    for (int colour = 1; styled <= RtfParser::MaxStyles; ++colour)
+        for (int halfPoints = 2; halfPoints <= 3276 && styled <= RtfParser::MaxStyles; ++halfPoints, ++styled)
+            input += "\\cf" + QByteArray::number(colour) + "\\fs" + QByteArray::number(halfPoints) + " x";
+    input += "\\plain end\\par}";
+
+    const RtfContent content = RtfParser::parse(input);
+    QCOMPARE(int(content.fonts.size()), RtfParser::MaxFonts);
+    QCOMPARE(int(content.styles.size()), RtfParser::MaxStyles);
+    const QString text = RtfReader::toPlainText(input);
+    QVERIFY(text.startsWith(QStringLiteral("first kept past\n")));
+    QCOMPARE(text.count(u'x'), styled);
+    QVERIFY(text.endsWith(QStringLiteral("end")));
+
+    QTextDocument doc;
+    RtfReader::read(input, &doc);
+    QCOMPARE(family(formatOf(doc, "first")), QStringLiteral("F1"));
+    QCOMPARE(family(formatOf(doc, "kept")), QStringLiteral("F%1").arg(RtfParser::MaxFonts - 1));
+    QCOMPARE(family(formatOf(doc, "past")), QString());  // the document's own font
+    QCOMPARE(doc.toPlainText(), text);
+}
+
+// A body switching among a few hundred looks keeps one style per look.
+void TestRtfReader::equalStylesAreShared()
+{
+    QByteArray body;
+    for (int round = 0; round < 20; ++round)
+        for (int size = 10; size < 310; ++size)
+            body += "\\fs" + QByteArray::number(size) + " w";
+    const RtfContent content = RtfParser::parse(rtf(body.constData()));
+    // The plain style, the closing paragraph mark's and one per size.
+    QCOMPARE(int(content.styles.size()), 302);
+}
+
+// Files may name any code page number; only pages we can decode are kept.
+void TestRtfReader::codePageCacheStaysBounded()
+{
+    // Numbers no code page has fall back to Windows-1252.
+    for (int page = 100000; page < 105000; ++page)
+        QCOMPARE(CodePage::decode(page, "a\xe9"), QStringLiteral("a\u00e9"));
+    QCOMPARE(RtfReader::toPlainText("{\\rtf1\\ansi\\ansicpg1251 \\'e0}"), QStringLiteral("\u0430"));
+    QVERIFY2(CodePage::cachedConverters() <= 20, QByteArray::number(CodePage::cachedConverters()));
 }
 
 QTEST_MAIN(TestRtfReader)

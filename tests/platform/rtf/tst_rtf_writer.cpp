@@ -1,10 +1,13 @@
 #include "RtfTestDocuments.h"
 
+#include "platform/rtf/RichClipboard.h"
+#include "platform/rtf/RichEdit.h"
 #include "platform/rtf/RtfFormats.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
 
 #include <QImage>
+#include <QMimeData>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -36,6 +39,8 @@ private slots:
     void roundTripKeepsTheDocument_data();
     void roundTripKeepsTheDocument();
     void roundTripOfEditedText();
+    void pastedHtmlSurvivesSaving();
+    void rightToLeftRunsAreMarked();
     void outputIsCompactSevenBitRtf();
     void roundTripKeepsPictures();
     void fixturesSurviveARoundTrip_data();
@@ -71,6 +76,18 @@ void TestRtfWriter::roundTripKeepsTheDocument_data()
     QTest::newRow("table") << "<p>before</p><table><tr><td>a</td><td><b>b</b></td></tr>"
                               "<tr><td>c</td><td>d<br>e</td></tr></table><p>after</p>";
     QTest::newRow("page break") << "<p>a</p><p style='page-break-before:always'>b</p>";
+    QTest::newRow("headings") << "<h1>One</h1><p>text</p><h2>Two</h2><h3>Three <i>it</i></h3>"
+                                 "<h6>Six</h6><h2 style='font-size:20pt'>sized</h2>";
+    QTest::newRow("pixel sizes") << "<span style='font-size:20px'>twenty</span> <span style='font-size:13px'>x</span>";
+    QTest::newRow("right to left")
+        << QStringLiteral("<p dir='rtl'>مرحبا بالعالم</p><p dir='rtl' align='left'>שלום עולם</p>"
+                          "<p dir='rtl' align='center'>وسط</p><p dir='rtl' align='justify'>نص</p>"
+                          "<p dir='rtl' align='right'>يمين</p><p dir='ltr' align='right'>right</p>"
+                          "<p>مرحبا without a direction</p><p dir='rtl'>mixed עברית <b>bold</b></p>");
+    QTest::newRow("narrow table with set widths")
+        << "<table width='40%'><tr><td width='100'>a</td><td width='30%'>b</td><td>c</td></tr></table>"
+           "<table width='250'><tr><td width='50%'>x</td><td>y</td></tr></table>"
+           "<table><tr><td width='80'>fixed</td><td>content</td></tr></table><p>after</p>";
 }
 
 void TestRtfWriter::roundTripKeepsTheDocument()
@@ -110,6 +127,46 @@ void TestRtfWriter::roundTripOfEditedText()
     roundTrip(original, back);
     QCOMPARE(describe(back), describe(original));
     QCOMPARE(back.toPlainText(), QStringLiteral("Текст\ta\nb\nitem"));
+}
+
+// The way users bring such text in: HTML pasted into the editor, then saved.
+void TestRtfWriter::pastedHtmlSurvivesSaving()
+{
+    RichEdit edit;
+    edit.document()->setDefaultFont(bodyFont());
+    QMimeData pasted;
+    pasted.setHtml(QStringLiteral(
+        "<h2>Заголовок</h2><p dir='rtl'>مرحبا بالعالم</p><p dir='rtl' align='left'>שלום</p>"
+        "<p align='center'>centred</p>"
+        "<table width='30%'><tr><td width='60'>1</td><td width='40%'>2</td><td>3</td></tr></table>"));
+    QTextCursor cursor(edit.document());
+    QVERIFY(RichClipboard::insert(&pasted, cursor, true));
+
+    QTextDocument back;
+    roundTrip(*edit.document(), back);
+    QCOMPARE(describe(back), describe(*edit.document()));
+    // What the user saw: a 16.5 pt bold heading, text on the right, a table
+    // that is not wider than the page.
+    const QStringList lines = describe(back);
+    QVERIFY2(lines.contains(QStringLiteral("  [Заголовок] Liberation Sans 16.5 bold")), qPrintable(lines.join(u'\n')));
+    QCOMPARE(lines.filter(QStringLiteral("block rtl right ")).size(), 1);
+    QCOMPARE(lines.filter(QStringLiteral("width=30% columns=60px,40%,auto")).size(), 1);
+}
+
+void TestRtfWriter::rightToLeftRunsAreMarked()
+{
+    QTextDocument doc;
+    doc.setDefaultFont(bodyFont());
+    doc.setHtml(QStringLiteral("<p dir='rtl'><b>مرحبا</b></p><p>Latin</p>"));
+    const QByteArray rtf = RtfWriter::write(&doc);
+    // Other readers take bold and size of right-to-left text from the
+    // associated properties that come with \rtlch.
+    QVERIFY2(rtf.contains("\\rtlpar\\qr"), rtf);
+    QVERIFY2(rtf.contains("\\rtlch\\afs22\\ab "), rtf);
+    QVERIFY2(rtf.contains("\\ltrch"), rtf);
+
+    doc.setHtml(QStringLiteral("<p>Latin only</p>"));
+    QVERIFY(!RtfWriter::write(&doc).contains("rtl"));
 }
 
 void TestRtfWriter::outputIsCompactSevenBitRtf()
