@@ -148,10 +148,12 @@ const LanguageKey kProgramLanguageKeys[] = {
     {"Messages", "AllCollectionsIsEmpty"},
     {"Messages", "BeforeBackUp"},
     {"Messages", "BeforeDelete"},
+    {"Messages", "BeforeDeleteAllBookmarks"},
     {"Messages", "BeforeRestore"},
     {"Messages", "Bookmark"},
     {"Messages", "Bug Report"},  // the key holds a space
     {"Messages", "BugReportAdditional"},
+    {"Messages", "CaptionShortened"},
     {"Messages", "ClipboardIsEmpty"},
     {"Messages", "DeleteNowOpenBook"},
     {"Messages", "EditingNotApplied"},

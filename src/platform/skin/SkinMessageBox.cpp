@@ -54,7 +54,7 @@ QMessageBox::Icon icon(Type type)
 
 } // namespace
 
-int show(QWidget *parent, Type type, const QString &text, int buttons)
+int show(QWidget *parent, Type type, const QString &text, int buttons, Button defaultButton)
 {
     if ((buttons & (Yes | No | OK | Cancel)) == 0)
         buttons = OK;
@@ -68,6 +68,8 @@ int show(QWidget *parent, Type type, const QString &text, int buttons)
         QPushButton *b = box.addButton(StringTable::text(QString::fromLatin1(entry.captionName)), entry.role);
         b->setObjectName(QString::fromLatin1(entry.captionName));
         results.insert(b, entry.result);
+        if (entry.button == defaultButton)
+            box.setDefaultButton(b);
         if (!escapeResult || entry.button == Cancel || (entry.button == No && escapeResult != ResultCancel)) {
             escapeResult = entry.result;
             box.setEscapeButton(b);
