@@ -322,6 +322,8 @@ private Q_SLOTS:
         const QKeySequence ctrlV(Qt::CTRL | Qt::Key_V);
         const QString english = "The pasted text was too long for the caption and has been shortened to 255 characters.";
         QTest::newRow("2000 characters") << "English" << 0 << 2000 << ctrlV << 255 << english;
+        // -1: into a stored record the list has just moved to.
+        QTest::newRow("into a stored record") << "English" << -1 << 2000 << ctrlV << 255 << english;
         QTest::newRow("added to a caption") << "English" << 100 << 200 << ctrlV << 255 << english;
         QTest::newRow("Shift+Insert") << "English" << 0 << 300 << QKeySequence(Qt::SHIFT | Qt::Key_Insert) << 255
                                       << english;
@@ -344,6 +346,12 @@ private Q_SLOTS:
         form.switchLanguage(language);
         showActive(form);
         DBEdit *caption = form.editor().captionBox();
+        if (before < 0) {
+            addRecords(form.book().table(), {"stored", "other"});
+            runCommand(form, CommandId::FirstRecord);
+            before = 0;
+            caption->selectAll();
+        }
         caption->setFocus();
         QTest::keyClicks(caption, QString(before, u'a'));
         QApplication::clipboard()->setText(QString(pasted, u'p'));

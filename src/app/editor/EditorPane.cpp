@@ -203,8 +203,9 @@ void EditorPane::recordShown(qint64 recordKey)
         HideBookmarkStrip();
     // The user went elsewhere: the next search starts from there.
     m_findFromStart = false;
-    // The note about a shortened caption belongs to the record it was pasted into.
-    if (m_balloons && m_balloons->isOpen(BalloonService::CaptionSlot)) {
+    // The note about a shortened caption belongs to the record it was pasted
+    // into; field changes of that record leave it.
+    if (m_balloons && m_balloons->isOpen(BalloonService::CaptionSlot) && recordKey != m_captionBalloonRecord) {
         m_captionBalloonTimer->stop();
         m_balloons->close(BalloonService::CaptionSlot);
     }
@@ -220,6 +221,7 @@ void EditorPane::captionShortened()
     // The tip points at the box, a little in from its left end.
     const QPoint tip = NameDBEdit->mapToGlobal(QPoint(qMin(40, NameDBEdit->width() / 2), NameDBEdit->height()));
     m_balloons->open(BalloonService::CaptionSlot, QString(), 255, false, false, kBalloonWidth, tip.x(), tip.y(), text);
+    m_captionBalloonRecord = m_table->recordKey();
     m_captionBalloonTimer->start(kCaptionBalloonMs);
 }
 

@@ -157,4 +157,5 @@ private:
     int m_balloonTab = -1;
     int m_balloonFirstTab = -1;
     QTimer *m_captionBalloonTimer = nullptr;
+    qint64 m_captionBalloonRecord = -1;  // the record whose caption was cut
 };
