@@ -301,9 +301,9 @@ void FontDialog::updateSample()
     f.setStrikeOut(a.strikeOut);
     f.setUnderline(a.underline);
     m_sample->setFont(f);
-    QPalette pal = m_sample->palette();
-    pal.setColor(QPalette::WindowText, a.color);
-    m_sample->setPalette(pal);
+    // The skins colour every label through the application's style sheet,
+    // which a palette cannot override; the sample's own sheet can.
+    m_sample->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(a.color.name()));
 }
 
 void FontDialog::accept()
