@@ -11,6 +11,7 @@
 #include "app/window/TMainForm.h"
 #include "book/DBGrid.h"
 #include "editor/FindReplaceDialog.h"
+#include "editor/FontDialog.h"
 #include "book/DBRichEdit.h"
 #include "book/Table.h"
 #include "bookshelf/BookOpening.h"
@@ -107,6 +108,39 @@ void writeSampleRecord(TMainForm &form)
     }
     table->locate(QStringLiteral("Garden plans"));
     table->edit();
+}
+
+// The font dialog as the font command opens it: on words of the sample
+// record set in a font, size and colour of their own, in English and
+// German. The record is left as it was.
+bool saveFontDialog(TMainForm &form, const QString &folder)
+{
+    DBRichEdit *body = form.editor().bodyEditor();
+    const QString words = QStringLiteral("Sow tomatoes");
+    const int at = int(body->text().indexOf(words));
+    if (at < 0)
+        return false;
+    body->setSelection(at, int(words.size()));
+    CharAttributes look = body->selectionAttributes();
+    look.fontName = QStringLiteral("Liberation Serif");
+    look.pointSize = 16;
+    look.italic = true;
+    look.color = QColor(0, 90, 160);
+    body->setSelectionFont(look);
+    body->setSelection(at + 4, 0);
+    bool ok = true;
+    for (const char *language : {"English", "German"}) {
+        form.switchLanguage(QString::fromLatin1(language));
+        form.editor().prepareFontDialog();
+        FontDialog *dialog = form.editor().fontDialog();
+        ok &= save(*dialog, folder, language == QByteArray("English") ? QStringLiteral("font-dialog")
+                                                                     : QStringLiteral("font-dialog-german"));
+        dialog->hide();
+    }
+    form.switchLanguage(QStringLiteral("English"));
+    form.book().table()->cancel();
+    form.book().table()->edit();
+    return ok;
 }
 
 // The main window in every skin of the Skins folder, with the toolbar shown
@@ -587,6 +621,7 @@ int main(int argc, char **argv)
     form.editor().replaceDialog()->setReplaceText(QStringLiteral("cucumbers"));
     ok &= save(*form.editor().replaceDialog(), folder, QStringLiteral("replace-dialog"));
     form.editor().replaceDialog()->close();
+    ok &= saveFontDialog(form, folder);
 
     buildSampleLibrary(context);
     BookOpening::openBook(context, {2, 14});

@@ -7,10 +7,17 @@
 #include "book/EditKeys.h"
 
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 
 DBEdit::DBEdit(QWidget *parent) : QLineEdit(parent)
 {
     setReadOnly(true);
+    // The line edit keeps the part of an insertion that fits and reports
+    // the rest as rejected input; the user must hear that a paste was cut.
+    connect(this, &QLineEdit::inputRejected, this, [this] {
+        if (!m_typingKey)
+            emit insertionShortened();
+    });
     connect(this, &QLineEdit::textEdited, this, [this] {
         m_dirty = true;
         // Edits that bypass the keyboard (the context menu's paste, for
@@ -60,6 +67,7 @@ void DBEdit::keyPressEvent(QKeyEvent *event)
 {
     if (EditKeys::changesText(event) && !isReadOnly() && !beginEdit())
         return;
+    const QScopedValueRollback typing(m_typingKey, !event->matches(QKeySequence::Paste));
     QLineEdit::keyPressEvent(event);
 }
 

@@ -27,6 +27,12 @@ public:
     // editing and the text is written into the record when it is posted.
     void typeText(const QString &text);
 
+Q_SIGNALS:
+    // Pasted or dropped text did not fit: only as much as maxLength() leaves
+    // room for was taken. A typed key refused at the limit is no news and
+    // does not count.
+    void insertionShortened();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
@@ -42,4 +48,5 @@ private:
     QString m_field;
     bool m_dirty = false;    // the user changed the text since it was loaded
     bool m_writing = false;
+    bool m_typingKey = false;  // inside a key press that types, not pastes
 };

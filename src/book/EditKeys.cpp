@@ -31,4 +31,17 @@ bool changesText(const QKeyEvent *event)
     return !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == u'\t');
 }
 
+bool isAltKeyThatMustNotType(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (!(modifiers & Qt::AltModifier))
+        return false;
+    if (event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)
+        return true;
+    if (modifiers & Qt::ControlModifier)
+        return false;
+    const QString text = event->text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
 } // namespace EditKeys

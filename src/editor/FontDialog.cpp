@@ -15,7 +15,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSpinBox>
+
+#include <climits>
 
 namespace {
 
@@ -130,18 +133,26 @@ FontDialog::FontDialog(QWidget *parent) : QDialog(parent)
         if (!family.isEmpty() && m_name->text() != family)
             m_name->setText(family);
     });
+    connect(m_names, &QListWidget::itemClicked, this, [this] { userChanged(CharAttributeField::FontName); });
     connect(m_name, &QLineEdit::textChanged, this, [this](const QString &text) {
         const auto found = m_names->findItems(text, Qt::MatchFixedString);
-        if (!found.isEmpty())
-            m_names->setCurrentItem(found.first());
+        // A name the list does not hold leaves no family chosen there.
+        m_names->setCurrentItem(found.isEmpty() ? nullptr : found.first());
         fillStyles();
-        updateSample();
+        userChanged(CharAttributeField::FontName);
     });
-    for (QComboBox *box : {m_style, m_color, m_script})
-        connect(box, &QComboBox::currentIndexChanged, this, &FontDialog::updateSample);
-    connect(m_size, &QSpinBox::valueChanged, this, &FontDialog::updateSample);
-    connect(m_strikeOut, &QCheckBox::toggled, this, &FontDialog::updateSample);
-    connect(m_underline, &QCheckBox::toggled, this, &FontDialog::updateSample);
+    // Each control marks its attributes as the user's: on a change, and on
+    // picking the value shown again.
+    const auto track = [this](QComboBox *box, CharAttributeFields fields) {
+        connect(box, &QComboBox::currentIndexChanged, this, [this, fields] { userChanged(fields); });
+        connect(box, &QComboBox::activated, this, [this, fields] { userChanged(fields); });
+    };
+    track(m_style, CharAttributeFields(CharAttributeField::Bold) | CharAttributeField::Italic);
+    track(m_color, CharAttributeField::Color);
+    track(m_script, CharAttributeField::Charset);
+    connect(m_size, &QSpinBox::valueChanged, this, [this] { userChanged(CharAttributeField::PointSize); });
+    connect(m_strikeOut, &QCheckBox::toggled, this, [this] { userChanged(CharAttributeField::StrikeOut); });
+    connect(m_underline, &QCheckBox::toggled, this, [this] { userChanged(CharAttributeField::Underline); });
     connect(m_ok, &QPushButton::clicked, this, &FontDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -190,8 +201,17 @@ void FontDialog::setSizeRange(int minimum, int maximum)
     applyOptions();
 }
 
+void FontDialog::userChanged(CharAttributeFields fields)
+{
+    if (!m_loading)
+        m_changed |= fields;
+    updateSample();
+}
+
 void FontDialog::applyOptions()
 {
+    // A size the new range clamps is the program's doing, not the user's.
+    const QScopedValueRollback loading(m_loading, true);
     m_effects->setVisible(m_options & ShowEffects);
     if (m_options & LimitSize)
         m_size->setRange(m_minSize, m_maxSize);
@@ -213,15 +233,32 @@ void FontDialog::fillStyles()
     m_style->blockSignals(false);
 }
 
+void FontDialog::selectStyle(bool bold, bool italic)
+{
+    // Style names differ between families ("Regular", "Book", "Oblique"),
+    // so the style is found by what it makes of the font: the right slant
+    // and the weight nearest to plain or bold text.
+    const QString family = QFontDatabase::styles(m_name->text()).isEmpty() ? QFont().family() : m_name->text();
+    const int wanted = bold ? QFont::Bold : QFont::Normal;
+    int best = 0;
+    int bestScore = INT_MAX;
+    for (int i = 0; i < m_style->count(); ++i) {
+        const QFont f = QFontDatabase::font(family, m_style->itemText(i), 12);
+        const int score = qAbs(f.weight() - wanted) + (f.italic() == italic ? 0 : 10000);
+        if (score < bestScore) {
+            bestScore = score;
+            best = i;
+        }
+    }
+    m_style->setCurrentIndex(best);
+}
+
 void FontDialog::setAttributes(const CharAttributes &a)
 {
+    const QScopedValueRollback loading(m_loading, true);
     m_name->setText(a.fontName);
     fillStyles();
-    const QString style = QFontDatabase::styleString(
-        [&] { QFont f(a.fontName); f.setBold(a.bold); f.setItalic(a.italic); return f; }());
-    const int styleIndex = m_style->findText(style);
-    if (styleIndex >= 0)
-        m_style->setCurrentIndex(styleIndex);
+    selectStyle(a.bold, a.italic);
     m_size->setValue(qRound(a.pointSize > 0 ? a.pointSize : 10));
     m_strikeOut->setChecked(a.strikeOut);
     m_underline->setChecked(a.underline);
@@ -235,6 +272,7 @@ void FontDialog::setAttributes(const CharAttributes &a)
     m_color->setCurrentIndex(colour);
     const int script = m_script->findData(a.charset);
     m_script->setCurrentIndex(script >= 0 ? script : m_script->findData(1));
+    m_changed = {};
     updateSample();
 }
 
@@ -263,14 +301,17 @@ void FontDialog::updateSample()
     f.setStrikeOut(a.strikeOut);
     f.setUnderline(a.underline);
     m_sample->setFont(f);
-    QPalette pal = m_sample->palette();
-    pal.setColor(QPalette::WindowText, a.color);
-    m_sample->setPalette(pal);
+    // The skins colour every label through the application's style sheet,
+    // which a palette cannot override; the sample's own sheet can.
+    m_sample->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(a.color.name()));
 }
 
 void FontDialog::accept()
 {
-    if ((m_options & ExistingFontsOnly) && m_names->findItems(m_name->text(), Qt::MatchFixedString).isEmpty()) {
+    // Only a name the user chose must be an installed family; the text's
+    // own font name stays acceptable, since it is not applied again.
+    if ((m_options & ExistingFontsOnly) && (m_changed & CharAttributeField::FontName)
+        && m_names->findItems(m_name->text(), Qt::MatchFixedString).isEmpty()) {
         m_name->setFocus();
         m_name->selectAll();
         return;

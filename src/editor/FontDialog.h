@@ -18,8 +18,9 @@ class QListWidget;
 class QSpinBox;
 
 // Our font dialog: name, style, size, strike-out, underline, colour and
-// script, with a sample. It keeps the font it showed last, so a caller that
-// loads nothing into it gets that font again. Labels come from the string
+// script, with a sample. Callers load the font to show with
+// setAttributes(); changedFields() then tells which attributes the user
+// set, so a caller can apply those alone. Labels come from the string
 // table; the effect boxes from the editor's hints.
 class FontDialog : public QDialog
 {
@@ -38,8 +39,14 @@ public:
     Options options() const { return m_options; }
     void setSizeRange(int minimum, int maximum);
 
+    // Shows these attributes and forgets what the user changed before.
     void setAttributes(const CharAttributes &attributes);
     CharAttributes attributes() const;
+    // The attributes whose controls the user has set since setAttributes(),
+    // even to the value shown: picking a colour again over a selection of
+    // several colours gives them all that colour. The style sets bold and
+    // italic together.
+    CharAttributeFields changedFields() const { return m_changed; }
 
     void retranslate(const AppFolders &folders);
 
@@ -56,10 +63,14 @@ private:
     void fillStyles();
     void updateSample();
     void applyOptions();
+    void selectStyle(bool bold, bool italic);
+    void userChanged(CharAttributeFields fields);
 
     Options m_options = Options(ShowEffects) | ExistingFontsOnly;
     int m_minSize = 1;
     int m_maxSize = 1638;
+    CharAttributeFields m_changed;
+    bool m_loading = false;  // the program, not the user, is setting the controls
     QLineEdit *m_name = nullptr;
     QListWidget *m_names = nullptr;
     QComboBox *m_style = nullptr;

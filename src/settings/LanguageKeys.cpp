@@ -165,10 +165,12 @@ const LanguageKey kProgramLanguageKeys[] = {
     {"Messages", "DeleteRecordsUnreadable"},
     {"Messages", "BeforeBackUp"},
     {"Messages", "BeforeDelete"},
+    {"Messages", "BeforeDeleteAllBookmarks"},
     {"Messages", "BeforeRestore"},
     {"Messages", "Bookmark"},
     {"Messages", "Bug Report"},  // the key holds a space
     {"Messages", "BugReportAdditional"},
+    {"Messages", "CaptionShortened"},
     {"Messages", "ClipboardIsEmpty"},
     {"Messages", "DeleteNowOpenBook"},
     {"Messages", "EditingNotApplied"},

@@ -12,6 +12,8 @@
 #include "book/DBRichEdit.h"
 #include "book/Table.h"
 #include "platform/skin/StringTable.h"
+#include "platform/widgets/Balloon.h"
+#include "platform/widgets/BalloonService.h"
 #include "platform/widgets/PictureButton.h"
 #include "platform/widgets/RoundedGroupBox.h"
 #include "settings/Language.h"
@@ -22,6 +24,7 @@
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -259,6 +262,111 @@ private Q_SLOTS:
         }
     }
 
+    // Alt with a digit (or the character Shift makes of it) is no command
+    // and types nothing, so the next Alt+N does not save it into the record.
+    // AltGr arrives as Ctrl+Alt on some systems and still types.
+    void altWithADigitTypesNothing_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("typed");
+        for (const char *control : {"NameDBEdit", "MainDBRichEdit"}) {
+            const QByteArray in = QByteArray(" in ") + control;
+            QTest::newRow("Alt+1" + in) << control << int(Qt::Key_1) << Qt::KeyboardModifiers(Qt::AltModifier) << "";
+            QTest::newRow("Alt+Shift+1" + in) << control << int(Qt::Key_Exclam)
+                                              << (Qt::AltModifier | Qt::ShiftModifier) << "";
+            QTest::newRow("Ctrl+Alt+7" + in) << control << int(Qt::Key_7) << (Qt::AltModifier | Qt::ControlModifier)
+                                             << "7";
+        }
+    }
+
+    void altWithADigitTypesNothing()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, typed);
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
+        showActive(form);
+        QWidget *target = form.findChild<QWidget *>(control);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_X);
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+        const auto shown = [&] {
+            return control == "NameDBEdit" ? form.editor().captionBox()->text()
+                                           : form.editor().bodyEditor()->toPlainText();
+        };
+        QCOMPARE(shown(), "x" + typed);
+        QTest::keyClick(target, Qt::Key_N, Qt::AltModifier);
+        Table *table = form.book().table();
+        table->first();
+        const QString stored = control == "NameDBEdit"
+            ? table->fieldValue(QStringLiteral("Caption")).toString()
+            : table->fieldValue(QStringLiteral("PlainText")).toString().trimmed();
+        QCOMPARE(stored, "x" + typed);
+    }
+
+    // A caption that does not fit is cut to what the book stores, and the
+    // user is told so, in their language; a typed key refused at the limit
+    // is not news.
+    void aShortenedPasteIsReported_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("pasted");
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<QString>("told");
+        const QKeySequence ctrlV(Qt::CTRL | Qt::Key_V);
+        const QString english = "The pasted text was too long for the caption and has been shortened to 255 characters.";
+        QTest::newRow("2000 characters") << "English" << 0 << 2000 << ctrlV << 255 << english;
+        // -1: into a stored record the list has just moved to.
+        QTest::newRow("into a stored record") << "English" << -1 << 2000 << ctrlV << 255 << english;
+        QTest::newRow("added to a caption") << "English" << 100 << 200 << ctrlV << 255 << english;
+        QTest::newRow("Shift+Insert") << "English" << 0 << 300 << QKeySequence(Qt::SHIFT | Qt::Key_Insert) << 255
+                                      << english;
+        QTest::newRow("German") << "German" << 0 << 2000 << ctrlV << 255
+                                << "Der eingefügte Text war zu lang für den Titel und wurde auf 255 Zeichen gekürzt.";
+        QTest::newRow("a paste that fits") << "English" << 100 << 155 << ctrlV << 255 << "";
+        QTest::newRow("typing at the limit") << "English" << 255 << 0 << QKeySequence(Qt::Key_Y) << 255 << "";
+    }
+
+    void aShortenedPasteIsReported()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, before);
+        QFETCH(int, pasted);
+        QFETCH(QKeySequence, key);
+        QFETCH(int, after);
+        QFETCH(QString, told);
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
+        form.switchLanguage(language);
+        showActive(form);
+        DBEdit *caption = form.editor().captionBox();
+        if (before < 0) {
+            addRecords(form.book().table(), {"stored", "other"});
+            runCommand(form, CommandId::FirstRecord);
+            before = 0;
+            caption->selectAll();
+        }
+        caption->setFocus();
+        QTest::keyClicks(caption, QString(before, u'a'));
+        QApplication::clipboard()->setText(QString(pasted, u'p'));
+        QTest::keySequence(caption, key);
+        QCOMPARE(caption->text().size(), after);
+        QCOMPARE(caption->text(), (QString(before, u'a') + QString(pasted, u'p')).left(after));
+        BalloonService *balloons = form.context().balloons();
+        QCOMPARE(balloons->isOpen(BalloonService::CaptionSlot), !told.isEmpty());
+        if (!told.isEmpty())
+            QCOMPARE(balloons->balloon(BalloonService::CaptionSlot)->text(), told);
+        // The caption is saved as shown.
+        runCommand(form, CommandId::SaveRecord);
+        QCOMPARE(form.book().table()->fieldValue(QStringLiteral("Caption")).toString(), caption->text());
+    }
+
     // A save the table refuses is shown once, at the command's edge; the
     // record stays pending and nothing escapes into Qt.
     void refusedSaveIsShownAtTheCommand()
@@ -483,36 +591,50 @@ private Q_SLOTS:
 
     // Search box and sorting
 
-    void everyChangeSearchesFromTheStart()
+    void typingSearchesFromTheStart()
     {
         TestWindow formWindow;
         TMainForm &form = formWindow.form();
         addRecords(form.book().table(), {"banana", "apricot", "Apple"});
-        control<QLineEdit>(form, "SearchBox")->setText("ap");
+        showActive(form);
+        auto *box = control<QLineEdit>(form, "SearchBox");
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClicks(box, "ap");
         QCOMPARE(form.book().table()->fieldValue("Caption").toString(), QStringLiteral("Apple"));
-        control<QLineEdit>(form, "SearchBox")->setText("apr");
+        QTest::keyClick(box, Qt::Key_R);
         QCOMPARE(form.book().table()->fieldValue("Caption").toString(), QStringLiteral("apricot"));
-        control<QLineEdit>(form, "SearchBox")->setText("ap");
+        // Deleting a character searches from the start again.
+        QTest::keyClick(box, Qt::Key_Backspace);
         QCOMPARE(form.book().table()->fieldValue("Caption").toString(), QStringLiteral("Apple"));
-        control<QLineEdit>(form, "SearchBox")->setText("zzz");
+        QTest::keyClicks(box, "zzz");
         QCOMPARE(form.book().table()->fieldValue("Caption").toString(), QStringLiteral("Apple"));
     }
 
-    void clickEmptiesTheBoxAndLeavingRestoresThePlaceholder()
+    // The box's own text changes (emptied by a click, the placeholder put
+    // back on leaving or by a change of language) leave the book where it is;
+    // a caption beginning with the placeholder would otherwise be jumped to.
+    void onlyTypingMovesTheBook()
     {
         TestWindow formWindow;
         TMainForm &form = formWindow.form();
-        form.show();
-        QApplication::setActiveWindow(&form);
-        addRecords(form.book().table(), {"b", "a"});
-        form.book().table()->last();
-        QCOMPARE(control<QLineEdit>(form, "SearchBox")->text(), QStringLiteral("Search captions"));
-        QTest::mouseClick(control<QLineEdit>(form, "SearchBox"), Qt::LeftButton);
-        QCOMPARE(control<QLineEdit>(form, "SearchBox")->text(), QString());
-        QCOMPARE(form.book().table()->position(), 1);
-        control<QLineEdit>(form, "SearchBox")->setFocus();
+        addRecords(form.book().table(), {"b", "a", "Search captions of last week"});
+        showActive(form);
+        Table *table = form.book().table();
+        table->locate("b");
+        QCOMPARE(table->position(), 2);
+        auto *box = control<QLineEdit>(form, "SearchBox");
+        QCOMPARE(box->text(), QStringLiteral("Search captions"));
+        QTest::mouseClick(box, Qt::LeftButton);
+        QCOMPARE(box->text(), QString());
+        QCOMPARE(table->position(), 2);
         form.editor().bodyEditor()->setFocus();
-        QTRY_COMPARE(control<QLineEdit>(form, "SearchBox")->text(), QStringLiteral("Search captions"));
+        QTRY_COMPARE(box->text(), QStringLiteral("Search captions"));
+        QCOMPARE(table->position(), 2);
+        form.switchLanguage(QStringLiteral("English"));
+        QCOMPARE(table->position(), 2);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A);
+        QCOMPARE(table->position(), 1);
     }
 
     void dateSortInAnEmptyBookOnlyWritesTheSetting()

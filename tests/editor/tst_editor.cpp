@@ -7,6 +7,7 @@
 #include "book/DBGrid.h"
 #include "editor/BookmarkTabStrip.h"
 #include "editor/FindReplaceDialog.h"
+#include "editor/FontDialog.h"
 #include "editor/ReplaceAllRun.h"
 #include "editor/TReplaceAllForm.h"
 #include "book/DBEdit.h"
@@ -19,6 +20,9 @@
 #include "settings/Profile.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QSpinBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -28,6 +32,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <functional>
 
 namespace {
 
@@ -90,6 +96,32 @@ private:
     }
 
     QString status() const { return m_window->form().editor().editorFrame()->title(); }
+
+    // Runs `act` on the font dialog once it is open; `act` must close it.
+    void onFontDialog(std::function<void(FontDialog *)> act)
+    {
+        QTimer::singleShot(0, [this, act] {
+            if (auto *dialog = qobject_cast<FontDialog *>(QApplication::activeModalWidget()))
+                act(dialog);
+            else
+                onFontDialog(act);
+        });
+    }
+
+    // Family, size, colour and weight as the dialog shows them, written as
+    // the test describes a character.
+    static QString dialogShows(const FontDialog *dialog)
+    {
+        const QString family = dialog->findChild<QLineEdit *>("FontNameEdit")->text();
+        const int weight = QFontDatabase::font(family, dialog->findChild<QComboBox *>("FontStyleBox")->currentText(), 12)
+                               .weight();
+        return QStringLiteral("%1 %2 %3%4")
+            .arg(family)
+            .arg(dialog->findChild<QSpinBox *>("FontSizeBox")->value())
+            .arg(dialog->findChild<QComboBox *>("FontColorBox")->currentData().value<QColor>().name(),
+                 weight == QFont::Bold ? QStringLiteral(" bold")
+                 : weight == QFont::Normal ? QString() : QStringLiteral(" weight %1").arg(weight));
+    }
 
     void selectWord(const QString &word)
     {
@@ -178,6 +210,83 @@ private Q_SLOTS:
         QVERIFY(!after.bold && !after.italic && !after.underline && !after.strikeOut);
         QVERIFY(!editor()->paragraphsBulleted());
         QVERIFY(editor()->paragraphAlignment() & Qt::AlignLeft);
+    }
+
+    // The font dialog opens on the text's own font and applies only what the
+    // user changed: over a selection of two runs in different fonts, sizes
+    // and colours, each run keeps what was not changed. Opened again with
+    // the caret in the second run, it shows that run's font, not the one
+    // chosen before.
+    void fontDialogAppliesOnlyWhatChanged_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("size") << "size" << "Liberation Serif 20 #c80000 bold" << "Liberation Mono 20 #0000a0";
+        QTest::newRow("colour") << "colour" << "Liberation Serif 14 #000000 bold" << "Liberation Mono 10 #000000";
+        QTest::newRow("family") << "family" << "DejaVu Sans 14 #c80000 bold" << "DejaVu Sans 10 #0000a0";
+        QTest::newRow("style") << "style" << "Liberation Serif 14 #c80000" << "Liberation Mono 10 #0000a0";
+        QTest::newRow("nothing") << "" << "Liberation Serif 14 #c80000 bold" << "Liberation Mono 10 #0000a0";
+    }
+
+    void fontDialogAppliesOnlyWhatChanged()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        if (table()->state() == Table::State::Insert)
+            table()->cancel();
+        table()->insert();
+        table()->setFieldValue("Caption", QStringLiteral("mixed"));
+        table()->setFieldValue("Description", QByteArray(
+            "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Liberation Serif;}{\\f1 Liberation Mono;}}"
+            "{\\colortbl;\\red200\\green0\\blue0;\\red0\\green0\\blue160;}"
+            "\\f0\\fs28\\b\\cf1 Red serif\\b0\\f1\\fs20\\cf2  blue mono}"));
+        table()->post();
+        table()->edit();
+        form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        editor()->setFocus();
+        QCOMPARE(editor()->text(), QStringLiteral("Red serif blue mono"));
+        const auto describe = [this](int at) {
+            editor()->setSelection(at, 1);
+            const CharAttributes a = editor()->selectionAttributes();
+            return QStringLiteral("%1 %2 %3%4").arg(a.fontName).arg(a.pointSize).arg(a.color.name(),
+                                                                                    a.bold ? " bold" : "");
+        };
+
+        QString shown;
+        editor()->selectAll();
+        onFontDialog([&](FontDialog *dialog) {
+            shown = dialogShows(dialog);
+            if (change == "size") {
+                auto *size = dialog->findChild<QSpinBox *>("FontSizeBox");
+                size->selectAll();
+                QTest::keyClicks(size, "20");
+            } else if (change == "colour") {
+                QTest::keyClick(dialog->findChild<QComboBox *>("FontColorBox"), Qt::Key_Home);
+            } else if (change == "family") {
+                auto *name = dialog->findChild<QLineEdit *>("FontNameEdit");
+                name->selectAll();
+                QTest::keyClicks(name, "DejaVu Sans");
+            } else if (change == "style") {
+                QTest::keyClick(dialog->findChild<QComboBox *>("FontStyleBox"), Qt::Key_R);  // Regular
+            }
+            QTest::mouseClick(dialog->findChild<QPushButton *>("OKButton"), Qt::LeftButton);
+        });
+        QTest::keyClick(editor(), Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(shown, QStringLiteral("Liberation Serif 14 #c80000 bold"));
+        QCOMPARE(describe(0), first);
+        QCOMPARE(describe(10), second);
+
+        editor()->setSelection(12, 0);
+        onFontDialog([&](FontDialog *dialog) {
+            shown = dialogShows(dialog);
+            dialog->reject();
+        });
+        form().editor().toolbarButton(CommandId::ToolbarFont)->click();
+        QCOMPARE(shown, second);
+        QCOMPARE(describe(10), second);
     }
 
     void ctrlSTogglesStrikeOutAndDoesNotSave()
@@ -547,10 +656,73 @@ private Q_SLOTS:
         answerNextBox(&seen);
         form().editor().DeleteBookmarkButtonClick();  // shows the strip, nothing chosen
         QCOMPARE(seen, QStringLiteral("Click a bookmark tab first to choose a bookmark."));
+        {
+            BoxAnswers answers(QStringLiteral("MSG_BTN_YES"));
+            form().editor().DeleteAllBookmarksButtonClick();
+            QCOMPARE(answers.texts().value(1), QStringLiteral("All bookmarks of this record have been deleted."));
+        }
+        QVERIFY(!form().editor().bookmarkStripShown());
+        // Nothing left to delete: no question, only the note.
         answerNextBox(&seen);
         form().editor().DeleteAllBookmarksButtonClick();
-        QCOMPARE(seen, QStringLiteral("All bookmarks of this record have been deleted."));
-        QVERIFY(!form().editor().bookmarkStripShown());
+        QCOMPARE(seen, QStringLiteral("This record has no bookmarks."));
+    }
+
+    // The question comes before anything is deleted, and Return keeps the
+    // bookmarks: No is the default.
+    void deleteAllBookmarksAsksFirst_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("Return") << "Return" << false;
+        QTest::newRow("No") << "MSG_BTN_NO" << false;
+        QTest::newRow("Yes") << "MSG_BTN_YES" << true;
+    }
+
+    void deleteAllBookmarksAsksFirst()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, deleted);
+        fill({{"l1", "l2"}});
+        form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
+        editor()->setFocus();
+        QTest::keyClick(editor(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(form().editor().bookmarkStripShown());
+        const QString section = QString::number(table()->recordKey());
+        QStringList texts;
+        bool keptWhileAsking = false;
+        QString defaultButton;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || (!texts.isEmpty() && texts.last() == box->text()))
+                return;
+            texts << box->text();
+            if (texts.size() == 1) {
+                keptWhileAsking = Profile(bookmarksPath()).sectionExists(section);
+                defaultButton = box->defaultButton() ? box->defaultButton()->objectName() : QString();
+                if (answer == "Return") {
+                    QTest::keyClick(box, Qt::Key_Return);
+                    return;
+                }
+            }
+            if (auto *button = box->findChild<QPushButton *>(texts.size() == 1 ? answer : QStringLiteral("MSG_BTN_YES")))
+                button->click();
+            else
+                box->reject();
+        });
+        poll.start(5);
+        QTest::keyClick(editor(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        poll.stop();
+        QCOMPARE(texts.value(0), QStringLiteral("Delete all bookmarks of this record? This cannot be undone."));
+        QVERIFY(keptWhileAsking);
+        QCOMPARE(defaultButton, QStringLiteral("MSG_BTN_NO"));
+        QCOMPARE(Profile(bookmarksPath()).sectionExists(section), !deleted);
+        QCOMPARE(form().editor().bookmarkStripShown(), !deleted);
+        QCOMPARE(texts.size(), deleted ? 2 : 1);
+        if (deleted)
+            QCOMPARE(texts[1], QStringLiteral("All bookmarks of this record have been deleted."));
     }
 
     void zeroCountShowsAnEmptyStripAndAMoveClosesIt()

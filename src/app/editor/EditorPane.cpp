@@ -6,6 +6,7 @@
 #include "app/window/InterfaceTexts.h"
 #include "book/DBEdit.h"
 #include "book/DBRichEdit.h"
+#include "book/EditKeys.h"
 #include "book/Table.h"
 #include "context/AppContext.h"
 #include "editor/BookmarkFile.h"
@@ -30,6 +31,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -40,11 +42,7 @@ constexpr int kToolbarWidth = 50;
 constexpr int kToolbarHeight = 200;
 constexpr int kToolbarButton = 25;
 constexpr int kBalloonWidth = 300;
-
-bool isAltLetter(const QKeyEvent *event)
-{
-    return (event->modifiers() & Qt::AltModifier) && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z;
-}
+constexpr int kCaptionBalloonMs = 8000;
 
 QBoxLayout *tightLayout(QBoxLayout *layout, int spacing)
 {
@@ -65,6 +63,14 @@ EditorPane::EditorPane(AppContext &context, Table *table, DataSource *source, co
     NameDBEdit->setDataField(QStringLiteral("Caption"));
     MainDBRichEdit->setDataSource(source);
     MainDBRichEdit->setDataField(QStringLiteral("Description"));
+
+    m_captionBalloonTimer = new QTimer(this);
+    m_captionBalloonTimer->setSingleShot(true);
+    connect(m_captionBalloonTimer, &QTimer::timeout, this, [this] {
+        if (m_balloons)
+            m_balloons->close(BalloonService::CaptionSlot);
+    });
+    connect(NameDBEdit, &DBEdit::insertionShortened, this, &EditorPane::captionShortened);
 
     NameDBEdit->installEventFilter(this);
     MainDBRichEdit->installEventFilter(this);
@@ -197,6 +203,26 @@ void EditorPane::recordShown(qint64 recordKey)
         HideBookmarkStrip();
     // The user went elsewhere: the next search starts from there.
     m_findFromStart = false;
+    // The note about a shortened caption belongs to the record it was pasted
+    // into; field changes of that record leave it.
+    if (m_balloons && m_balloons->isOpen(BalloonService::CaptionSlot) && recordKey != m_captionBalloonRecord) {
+        m_captionBalloonTimer->stop();
+        m_balloons->close(BalloonService::CaptionSlot);
+    }
+}
+
+void EditorPane::captionShortened()
+{
+    if (!m_balloons)
+        return;
+    const QString text = m_context.language()
+                             .text(QStringLiteral("Messages"), QStringLiteral("CaptionShortened"))
+                             .arg(NameDBEdit->maxLength());
+    // The tip points at the box, a little in from its left end.
+    const QPoint tip = NameDBEdit->mapToGlobal(QPoint(qMin(40, NameDBEdit->width() / 2), NameDBEdit->height()));
+    m_balloons->open(BalloonService::CaptionSlot, QString(), 255, false, false, kBalloonWidth, tip.x(), tip.y(), text);
+    m_captionBalloonRecord = m_table->recordKey();
+    m_captionBalloonTimer->start(kCaptionBalloonMs);
 }
 
 void EditorPane::leaveBody(bool forward)
@@ -246,8 +272,8 @@ bool EditorPane::eventFilter(QObject *watched, QEvent *event)
                     leaveBody(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
                     return true;
                 }
-                // Alt with a letter is a command key or nothing, never text.
-                if (watched == MainDBRichEdit && isAltLetter(key))
+                // An Alt key is a command key or nothing, never text.
+                if (watched == MainDBRichEdit && EditKeys::isAltKeyThatMustNotType(key))
                     return true;
                 break;
             }
@@ -346,15 +372,27 @@ void EditorPane::FontKeyPress()
     fontCommand(false);
 }
 
+void EditorPane::prepareFontDialog()
+{
+    FontDialog1->setOptions(FontDialog::Options(FontDialog::ShowEffects) | FontDialog::ExistingFontsOnly);
+    FontDialog1->setAttributes(MainDBRichEdit->selectionAttributes());
+}
+
 void EditorPane::fontCommand(bool editAfterDialog)
 {
-    // The dialog keeps the font it showed last (the export loads its own).
-    FontDialog1->setOptions(FontDialog::Options(FontDialog::ShowEffects) | FontDialog::ExistingFontsOnly);
+    // The dialog shows the text's own font, never the one it showed last,
+    // and only what the user changed in it is applied: a size changed over
+    // a selection of several colours and fonts keeps each run's colour and
+    // font.
+    prepareFontDialog();
     if (FontDialog1->exec() != QDialog::Accepted)
+        return;
+    const CharAttributeFields changed = FontDialog1->changedFields();
+    if (!changed)
         return;
     if (editAfterDialog)
         m_table->edit();
-    MainDBRichEdit->setSelectionFont(FontDialog1->attributes());
+    MainDBRichEdit->setSelectionFont(FontDialog1->attributes(), changed);
 }
 
 // ---- Editing status line
@@ -664,14 +702,24 @@ void EditorPane::DeleteAllBookmarksButtonClick()
 {
     if (m_table->count() < 1)
         return;
-    const bool had = BookmarkFile(bookFolder()).removeAll(m_table->recordKey());
-    if (had)
-        HideBookmarkStrip();
-    SkinMessageBox::show(this, SkinMessageBox::Warning,
-                         m_context.language().text(QStringLiteral("Messages"),
-                                             had ? QStringLiteral("SuccessDeleteAllBookmark")
-                                                 : QStringLiteral("NoBookmarks")),
-                         SkinMessageBox::Yes);
+    const auto message = [this](const char *key) {
+        return m_context.language().text(QStringLiteral("Messages"), QString::fromLatin1(key));
+    };
+    BookmarkFile file(bookFolder());
+    const qint64 key = m_table->recordKey();
+    if (!file.positions(key)) {
+        SkinMessageBox::show(this, SkinMessageBox::Warning, message("NoBookmarks"), SkinMessageBox::Yes);
+        return;
+    }
+    // Nothing can bring the bookmarks back, so the user says yes first; a
+    // Return pressed out of habit keeps them.
+    if (SkinMessageBox::show(this, SkinMessageBox::Confirmation, message("BeforeDeleteAllBookmarks"),
+                             SkinMessageBox::Yes | SkinMessageBox::No, SkinMessageBox::No)
+        != SkinMessageBox::ResultYes)
+        return;
+    file.removeAll(key);
+    HideBookmarkStrip();
+    SkinMessageBox::show(this, SkinMessageBox::Warning, message("SuccessDeleteAllBookmark"), SkinMessageBox::Yes);
 }
 
 void EditorPane::BookmarkMouseDown(int tab)

@@ -19,6 +19,7 @@ class FontDialog;
 class QDialog;
 class QHBoxLayout;
 class QKeyEvent;
+class QTimer;
 class QToolButton;
 class RoundedGroupBox;
 class Table;
@@ -66,6 +67,9 @@ public:
     void ClearFormat();
     void FontSpeedButtonClick();
     void FontKeyPress();
+    // Loads the font at the cursor (of the selection's start) into the font
+    // dialog, as the font command shows it.
+    void prepareFontDialog();
     void ShowCaretPosition();
     void EditorInstrumentsButtonClick();
 
@@ -122,6 +126,7 @@ private:
     void MainDBRichEditClick();
     void MainDBRichEditMouseDown();
     void MainDBRichEditExit();
+    void captionShortened();
     QString bookFolder() const;
 
     AppContext &m_context;
@@ -151,4 +156,6 @@ private:
     qint64 m_stripRecordKey = 0;
     int m_balloonTab = -1;
     int m_balloonFirstTab = -1;
+    QTimer *m_captionBalloonTimer = nullptr;
+    qint64 m_captionBalloonRecord = -1;  // the record whose caption was cut
 };

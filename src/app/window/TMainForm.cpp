@@ -312,7 +312,10 @@ void TMainForm::connectControls()
     m_editor->captionBox()->installEventFilter(this);
     MainDBGrid->installEventFilter(this);
     SearchBox->installEventFilter(this);
-    connect(SearchBox, &QLineEdit::textChanged, this, &TMainForm::SearchBoxChange);
+    // Only what the user types searches: emptying the box on a click and
+    // putting the placeholder back are the program's own changes and leave
+    // the book where it is.
+    connect(SearchBox, &QLineEdit::textEdited, this, &TMainForm::SearchBoxChange);
 }
 
 void TMainForm::FormCreate()

@@ -15,6 +15,7 @@
 #include "book/DBEdit.h"
 #include "book/DBGrid.h"
 #include "book/DBRichEdit.h"
+#include "book/EditKeys.h"
 #include "book/Table.h"
 #include "context/AppContext.h"
 #include "platform/AppError.h"
@@ -35,8 +36,8 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     if ((watched == m_editor->captionBox() || watched == MainDBGrid) && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         NameDBEditKeyDown(key);
-        // Alt with a letter is a command key or nothing, never text.
-        if ((key->modifiers() & Qt::AltModifier) && key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z)
+        // An Alt key is a command key or nothing, never text.
+        if (EditKeys::isAltKeyThatMustNotType(key))
             return true;
     }
     if (watched == SearchBox) {
@@ -190,7 +191,6 @@ void TMainForm::LocaliseMainForm()
     else
         qCWarning(lcApp) << "the language file is missing:" << nativePath(language.path());
     m_texts = InterfaceTexts::load(language);
-    // The program's own text change searches too, as a typed one would.
     SearchBox->setText(m_texts.searchPlaceholder);
     const CommandTable &commands = m_context.commands();
     for (const MainButton &b : kMainButtons)

@@ -311,20 +311,27 @@ void RichEdit::toggleSelectionStyle(FontStyle style)
     setSelectionStyle(style, !selectionHasStyle(style));
 }
 
-void RichEdit::setSelectionFont(const CharAttributes &a)
+void RichEdit::setSelectionFont(const CharAttributes &a, CharAttributeFields fields)
 {
+    // Merging a format that carries only the named properties leaves the
+    // others of every run as they are.
     QTextCharFormat format;
-    if (!a.fontName.isEmpty())
+    if ((fields & CharAttributeField::FontName) && !a.fontName.isEmpty())
         format.setFontFamilies({a.fontName});
-    if (a.pointSize > 0)
+    if ((fields & CharAttributeField::PointSize) && a.pointSize > 0)
         format.setFontPointSize(a.pointSize);
-    if (a.color.isValid())
+    if ((fields & CharAttributeField::Color) && a.color.isValid())
         format.setForeground(a.color);
-    format.setProperty(RtfFormats::CharsetProperty, a.charset);
-    format.setFontWeight(a.bold ? QFont::Bold : QFont::Normal);
-    format.setFontItalic(a.italic);
-    format.setFontUnderline(a.underline);
-    format.setFontStrikeOut(a.strikeOut);
+    if (fields & CharAttributeField::Charset)
+        format.setProperty(RtfFormats::CharsetProperty, a.charset);
+    if (fields & CharAttributeField::Bold)
+        format.setFontWeight(a.bold ? QFont::Bold : QFont::Normal);
+    if (fields & CharAttributeField::Italic)
+        format.setFontItalic(a.italic);
+    if (fields & CharAttributeField::Underline)
+        format.setFontUnderline(a.underline);
+    if (fields & CharAttributeField::StrikeOut)
+        format.setFontStrikeOut(a.strikeOut);
     mergeCurrentCharFormat(format);
 }
 

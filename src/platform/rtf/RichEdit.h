@@ -61,7 +61,10 @@ public:
     bool selectionHasStyle(FontStyle style) const;
     void setSelectionStyle(FontStyle style, bool on);
     void toggleSelectionStyle(FontStyle style);
-    void setSelectionFont(const CharAttributes &attributes);
+    // Sets the named attributes on the selection (on what is typed next when
+    // nothing is selected); every other attribute stays as each run has it.
+    void setSelectionFont(const CharAttributes &attributes,
+                          CharAttributeFields fields = CharAttributeField::All);
 
     // Paragraphs the selection touches; the first one answers the queries.
     Qt::Alignment paragraphAlignment() const;

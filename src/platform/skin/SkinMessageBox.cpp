@@ -54,7 +54,7 @@ QMessageBox::Icon icon(Type type)
 
 } // namespace
 
-int show(QWidget *parent, Type type, const QString &text, int buttons, int defaultButton)
+int show(QWidget *parent, Type type, const QString &text, int buttons, Button defaultButton)
 {
     if ((buttons & (Yes | No | OK | Cancel)) == 0)
         buttons = OK;

@@ -15,8 +15,8 @@ enum Result { ResultOK = 1, ResultCancel = 2, ResultYes = 6, ResultNo = 7 };
 
 // Shows the box modally over parent. Closing the box without a button
 // counts as Cancel when the box has one, else as No, else as the only
-// button there is. defaultButton (one of buttons) takes Enter; without it
-// the first button does.
-int show(QWidget *parent, Type type, const QString &text, int buttons, int defaultButton = 0);
+// button there is. A question that would destroy something names the
+// harmless button as the default one, so Return does not destroy.
+int show(QWidget *parent, Type type, const QString &text, int buttons, Button defaultButton = Button(0));
 
 } // namespace SkinMessageBox

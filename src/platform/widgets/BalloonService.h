@@ -21,6 +21,7 @@ public:
     static constexpr int GeneralSlot = 0;
     static constexpr int EndOfHelpSlot = 9;
     static constexpr int BookmarkSlot = 10;
+    static constexpr int CaptionSlot = 11;
 
     explicit BalloonService(QWidget *owner);
     ~BalloonService() override;
