@@ -237,6 +237,9 @@ private:
 
     void checkSharedFolders()
     {
+        // Each folder is looked up among the earlier ones by its key, so a
+        // catalogue of many thousand books is checked in linear time.
+        QHash<QString, int> firstHolder;
         for (int i = 0; i < m_books.size(); ++i) {
             const Book &book = m_books[i];
             const QString section = K::collectionSection(book.collection);
@@ -251,14 +254,15 @@ private:
                     report(Rule::SharedFolders, section, key, QStringLiteral("a help-library book outside the help book folder"));
                 continue;
             }
-            for (int j = 0; j < i; ++j) {
-                if (DataPath::sameFolder(book.dir, m_books[j].dir)) {
-                    report(Rule::SharedFolders, section, key,
-                           QStringLiteral("folder also named by [%1] %2")
-                               .arg(K::collectionSection(m_books[j].collection), K::bookDir(m_books[j].number)));
-                    break;
-                }
+            const auto holder = firstHolder.constFind(DataPath::folderKey(book.dir));
+            if (holder != firstHolder.cend()) {
+                const Book &other = m_books[*holder];
+                report(Rule::SharedFolders, section, key,
+                       QStringLiteral("folder also named by [%1] %2")
+                           .arg(K::collectionSection(other.collection), K::bookDir(other.number)));
+                continue;
             }
+            firstHolder.insert(DataPath::folderKey(book.dir), i);
         }
     }
 

@@ -25,7 +25,6 @@ QString native(const QString &dataFolder, const QString &stored)
     return isInside(stored) ? nativePath(dataFolder + stored) : QString();
 }
 
-namespace {
 QString folderKey(const QString &stored)
 {
     QString key = nativePath(stored);
@@ -33,7 +32,6 @@ QString folderKey(const QString &stored)
         key.chop(1);
     return key.toCaseFolded();
 }
-} // namespace
 
 bool sameFolder(const QString &a, const QString &b)
 {

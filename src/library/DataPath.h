@@ -23,5 +23,8 @@ QString native(const QString &dataFolder, const QString &stored);
 // separators dropped, compared without regard to case (the catalogue must stay
 // valid on case-insensitive file systems).
 bool sameFolder(const QString &a, const QString &b);
+// What sameFolder compares: equal keys name the same folder. Lets a caller
+// look many folders up in a hash instead of comparing each with each.
+QString folderKey(const QString &stored);
 
 } // namespace DataPath
