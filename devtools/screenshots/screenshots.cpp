@@ -48,6 +48,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QLabel>
 #include <QToolButton>
 #include <QLineEdit>
 #include <QPainter>
@@ -145,6 +146,21 @@ bool saveFontDialog(TMainForm &form, const QString &folder)
 
 // The main window in every skin of the Skins folder, with the toolbar shown
 // so the glyph set each skin takes is visible too.
+// The status bar as a book of a million records shows it, at the window's
+// default width; the panels show their texts again afterwards.
+bool saveLongestCount(TMainForm &form, const QString &folder, const QString &name)
+{
+    auto *panel = form.findChild<QLabel *>(QStringLiteral("RecCountStatusPanel"));
+    auto *bar = form.findChild<QWidget *>(QStringLiteral("MainStatusBar"));
+    if (!panel || !bar)
+        return false;
+    panel->setText(form.texts().status.position(1000000, 1000000));
+    settle();
+    const bool ok = savePixmap(bar->grab(), folder, name);
+    form.book().MainDataSourceDataChange();
+    return ok;
+}
+
 bool saveSkins(TMainForm &form, const QString &folder)
 {
     bool ok = true;
@@ -579,8 +595,13 @@ int main(int argc, char **argv)
     }
     writeSampleRecord(form);
     ok &= save(form, folder, QStringLiteral("main-window"));
+    ok &= saveLongestCount(form, folder, QStringLiteral("status-bar-longest-count"));
     form.switchLanguage(QStringLiteral("German"));
     ok &= save(form, folder, QStringLiteral("main-window-german"));
+    ok &= saveLongestCount(form, folder, QStringLiteral("status-bar-longest-count-german"));
+    form.switchLanguage(QStringLiteral("Russian"));
+    ok &= save(form, folder, QStringLiteral("main-window-russian"));
+    ok &= saveLongestCount(form, folder, QStringLiteral("status-bar-longest-count-russian"));
     form.switchLanguage(QStringLiteral("English"));
 
     form.editor().EditorInstrumentsButtonClick();

@@ -47,7 +47,10 @@ bool openBook(AppContext &context, BookRef ref)
         catalogue.recordCurrentBook(ref);
         return true;
     }
-    offerErrorReport(parent, context.folders(), OpenFailedReport);
+    // The user learns which book failed, why and where its file lies, as at
+    // start-up, before the report is offered.
+    qCWarning(lcBookshelf) << "book" << ref.collection << ref.book << "could not be opened from" << entry.folder;
+    offerErrorReport(parent, context.folders(), OpenFailedReport, host.openFailureText());
     // The book that was open comes back, so the window is never left
     // without tables; the catalogue's current book is unchanged.
     context.setCurrentBook(previous);

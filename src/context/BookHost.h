@@ -22,6 +22,9 @@ public:
     // editing; both report success and show nothing.
     virtual bool CloseBook() = 0;
     virtual bool OpenBook() = 0;
+    // Why the last OpenBook failed, in the user's words: the book, the
+    // cause and the file.
+    virtual QString openFailureText() const = 0;
     // The two frame captions.
     virtual void showBookNames(const BookNames &names) = 0;
     // The controls that edit a book; off while the placeholder book shows.
@@ -37,6 +40,17 @@ public:
     virtual bool showRecord(qint64 recordKey, const QStringList &words) = 0;
     // The key of the record the window shows.
     virtual qint64 currentRecordKey() const = 0;
+    // Where the user is in the book, to come back to after its tables were
+    // closed and opened again: the record's key and its row in the list.
+    struct Place
+    {
+        qint64 key = 0;
+        int row = -1;
+    };
+    virtual Place currentPlace() const = 0;
+    // The same record when the book still holds it, else the record now at
+    // its row (the last one when the book got shorter).
+    virtual void returnToPlace(const Place &place) = 0;
     // The window messages about the book belong to.
     virtual QWidget *hostWindow() = 0;
 };

@@ -4,6 +4,7 @@
 #include "context/BookHost.h"
 #include "editor/FontDialog.h"
 #include "export/ExportLog.h"
+#include "platform/DesktopApps.h"
 #include "platform/skin/ErrorDisplay.h"
 #include "platform/skin/SkinMessageBox.h"
 #include "settings/AppearancePass.h"
@@ -12,7 +13,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,7 +23,6 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -54,8 +55,17 @@ TWordForm::TWordForm(AppContext &context, WordExporter::StampText stampText, QWi
       m_context(context), m_stampText(std::move(stampText))
 {
     setObjectName(QStringLiteral("WordForm"));
-    openDocument = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    openDocument = [](const QString &path) {
+        // The launcher of a free desktop starts whether or not a program
+        // takes the file; without one the user must hear where it went.
+        const bool opened = DesktopApps::openFile(
+            path, QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document"));
+        if (!opened)
+            qCInfo(lcExport) << "no program opens" << path;
+        return opened;
+    };
     documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    fallbackFolder = QDir::homePath();
     askFont = [this](const FontSpec &current) {
         return FontDialog::chooseFont(this, m_context.folders(), current,
                                       FontDialog::ShowEffects | FontDialog::ExistingFontsOnly);
@@ -279,7 +289,13 @@ void TWordForm::runExport(const WordExportOptions &options)
     std::optional<qint64> onlyRecord;
     if (!options.allRecords && host)
         onlyRecord = host->currentRecordKey();
-    const QString path = WordExporter::freshDocumentPath(documentsFolder, book.names.book);
+    const QString folder = exportFolder();
+    if (folder.isEmpty()) {
+        setWindowTitle(title);
+        showFailure(QStringLiteral("WordFolderNotMade"), QDir::toNativeSeparators(documentsFolder));
+        return;
+    }
+    const QString path = WordExporter::freshDocumentPath(folder, book.names.book);
     const WordExporter::Result result = exporter.exportBook(
         book.folder, byCaption, book.names.book, onlyRecord, path, [&progress](int done, int total) {
             progress.setMaximum(total);
@@ -294,7 +310,8 @@ void TWordForm::runExport(const WordExportOptions &options)
         // The export worked; only showing it did not.
         if (!openDocument(path))
             SkinMessageBox::show(this, SkinMessageBox::Warning,
-                                 m_context.text(messages, QStringLiteral("WordSavedAs")).arg(path), SkinMessageBox::OK);
+                                 m_context.text(messages, QStringLiteral("WordSavedAs")).arg(QDir::toNativeSeparators(path)),
+                                 SkinMessageBox::OK);
         break;
     case WordExporter::Result::NoRecords:
         SkinMessageBox::show(this, SkinMessageBox::Warning, m_context.text(messages, QStringLiteral("WordNoRecords")),
@@ -303,13 +320,33 @@ void TWordForm::runExport(const WordExportOptions &options)
     case WordExporter::Result::Cancelled:
         break;
     case WordExporter::Result::BookUnreadable:
+        showFailure(QStringLiteral("WordBookUnreadable"), exporter.errorText());
+        break;
     case WordExporter::Result::SaveFailed:
-        SkinMessageBox::show(this, SkinMessageBox::Error,
-                             m_context.text(messages, QStringLiteral("WordIsNotInstall")) + QStringLiteral("\n\n")
-                                 + exporter.errorText(),
-                             SkinMessageBox::OK);
+        showFailure(QStringLiteral("WordFileNotWritten"), QDir::toNativeSeparators(path), exporter.errorText());
         break;
     }
+}
+
+QString TWordForm::exportFolder() const
+{
+    for (const QString &folder : {documentsFolder, fallbackFolder}) {
+        if (folder.isEmpty())
+            continue;
+        if (QDir().mkpath(folder) && QFileInfo(folder).isDir())
+            return folder;
+        qCWarning(lcExport) << "the folder" << folder << "cannot be made";
+    }
+    return {};
+}
+
+void TWordForm::showFailure(const QString &key, const QString &first, const QString &second)
+{
+    // The cause, never a guess about a missing word processor: the
+    // document is written by the program itself.
+    const QString message = m_context.text(QStringLiteral("Messages"), key);
+    const QString text = message.contains(QStringLiteral("%2")) ? message.arg(first, second) : message.arg(first);
+    SkinMessageBox::show(this, SkinMessageBox::Error, text, SkinMessageBox::OK);
 }
 
 void TWordForm::CancelWordButtonClick()

@@ -35,12 +35,13 @@ public:
     // Where the last export was saved.
     QString lastDocument() const { return m_lastDocument; }
 
-    // How a finished document is opened; the desktop's default program
-    // unless a test says otherwise. False when nothing could open it.
+    // How a finished document is opened: with the program the desktop has
+    // for it. False when there is none or it could not be started.
     std::function<bool(const QString &path)> openDocument;
-    // The folder documents are saved in: the user's documents folder
-    // unless a test says otherwise.
+    // The folder documents are saved in, made when it is missing: the user's
+    // documents folder; the home folder when that cannot be made.
     QString documentsFolder;
+    QString fallbackFolder;
     // Which font the font dialog settles on (tests answer it; the window
     // asks the user).
     std::function<std::optional<FontSpec>(const FontSpec &current)> askFont;
@@ -52,6 +53,10 @@ private:
     void createControls();
     void showFontCaptions();
     void runExport(const WordExportOptions &options);
+    // The folder the document goes to, made if needed; empty when neither
+    // folder can be had.
+    QString exportFolder() const;
+    void showFailure(const QString &key, const QString &first, const QString &second = QString());
 
     AppContext &m_context;
     WordExporter::StampText m_stampText;

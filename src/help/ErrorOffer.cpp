@@ -4,9 +4,11 @@
 #include "platform/skin/SkinMessageBox.h"
 #include "settings/Language.h"
 
-bool offerErrorReport(QWidget *parent, const AppFolders &folders, int number)
+bool offerErrorReport(QWidget *parent, const AppFolders &folders, int number, const QString &cause)
 {
-    const QString text = LanguageFile(folders).text(QStringLiteral("Messages"), QStringLiteral("Error"));
+    QString text = LanguageFile(folders).text(QStringLiteral("Messages"), QStringLiteral("Error"));
+    if (!cause.isEmpty())
+        text = cause + QStringLiteral("\n\n") + text;
     const int answer = SkinMessageBox::show(parent, SkinMessageBox::Error, text, SkinMessageBox::OK | SkinMessageBox::No);
     if (answer != SkinMessageBox::ResultOK)
         return false;

@@ -133,18 +133,20 @@ void BackupCommands::BackUpButtonClick()
     // Closing the tables would drop what was typed.
     if (!host.savePendingRecord())
         return;
+    // The book stays in the window while the user decides; the tables are
+    // closed only for the copy.
+    if (!Messages::askWarning(window, m_context.folders(), QStringLiteral("BeforeBackUp")))
+        return;
+    const BookHost::Place place = host.currentPlace();
     if (!host.CloseBook()) {
         offer(9);
         return;
     }
-    if (!Messages::askWarning(window, m_context.folders(), QStringLiteral("BeforeBackUp"))) {
-        if (!reopen(11))
-            endProgram();
-        return;
-    }
     if (!copyBook(true)) {
         offer(10);
-        if (!reopen(11))
+        if (reopen(11))
+            host.returnToPlace(place);
+        else
             endProgram();
         return;
     }
@@ -152,6 +154,9 @@ void BackupCommands::BackUpButtonClick()
         endProgram();
         return;
     }
+    // In a large book finding one's record again is work: the user is put
+    // back where they were.
+    host.returnToPlace(place);
     StampBackupDate();
     SkinMessageBox::show(window, SkinMessageBox::Information,
                          Messages::text(m_context.folders(), QStringLiteral("SuccessBackUp")), SkinMessageBox::Yes);
@@ -170,23 +175,25 @@ void BackupCommands::RestoreBackUpButtonClick()
     }
     if (!host.savePendingRecord())
         return;
+    if (!Messages::askWarning(window, m_context.folders(), QStringLiteral("BeforeRestore")))
+        return;
+    const BookHost::Place place = host.currentPlace();
     if (!host.CloseBook()) {
         offer(12);
         return;
     }
-    if (!Messages::askWarning(window, m_context.folders(), QStringLiteral("BeforeRestore"))) {
-        reopen(13);
-        return;
-    }
     if (!copyBook(false)) {
         offer(14);
-        reopen(15);
+        if (reopen(15))
+            host.returnToPlace(place);
         return;
     }
     if (!reopen(16)) {
         endProgram();
         return;
     }
+    // The same record when the backup has it, else the one at its row.
+    host.returnToPlace(place);
     SkinMessageBox::show(window, SkinMessageBox::Information,
                          Messages::text(m_context.folders(), QStringLiteral("SuccessRestoreBackUp")) + u' '
                              + ReadBackupDate(),

@@ -784,6 +784,31 @@ private Q_SLOTS:
         QVERIFY(!StringTable::text("MSG_BTN_CANCEL").isEmpty());
     }
 
+    // The count panel holds the count of a book of a million records whole
+    // in each language, sized again as the language changes, and the status
+    // bar still fits the window's default width.
+    void countPanelHoldsTheLongestCount_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char *language : {"English", "German", "Russian"})
+            QTest::newRow(language) << QString::fromLatin1(language);
+    }
+
+    void countPanelHoldsTheLongestCount()
+    {
+        QFETCH(QString, language);
+        TestWindow formWindow;
+        TMainForm &form = formWindow.form();
+        form.show();
+        form.switchLanguage(language);
+        const StatusTexts &texts = form.texts().status;
+        auto *panel = control<QLabel>(form, "RecCountStatusPanel");
+        for (const QString &text : {texts.position(1000000, 1000000), texts.pending(1000000), texts.noRecord})
+            QVERIFY2(panel->fontMetrics().horizontalAdvance(text) <= panel->contentsRect().width(),
+                     qPrintable(QStringLiteral("%1 in %2 pixels").arg(text).arg(panel->contentsRect().width())));
+        QVERIFY(control<QWidget>(form, "MainStatusBar")->minimumSizeHint().width() <= TMainForm::DefaultWidth - 2);
+    }
+
     void languageListDropsTheExtension()
     {
         QTemporaryDir folder;

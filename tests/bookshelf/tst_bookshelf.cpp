@@ -338,9 +338,15 @@ private Q_SLOTS:
         BoxAnswers answers(QStringLiteral("MSG_BTN_NO"));
         browser->SpineClick(0, 1);
         QCOMPARE(answers.texts().size(), 1);
-        const QString expected = damagedEntry ? context().text("Messages", "BookNotOpened")
-                                                    .arg("Broken", context().text("Messages", "BookEntryDamaged"))
-                                              : context().text("Messages", "Error");
+        // The user hears which book, why, and - for a file that is there
+        // but damaged - which file, as at start-up.
+        const QString messages = QStringLiteral("Messages");
+        const QString expected =
+            damagedEntry
+                ? context().text(messages, "BookNotOpened").arg("Broken", context().text(messages, "BookEntryDamaged"))
+                : context().text(messages, "BookNotOpened").arg("Broken", context().text(messages, "BookFileDamaged"))
+                      + "\n" + context().text(messages, "BookFile").arg(QDir::toNativeSeparators(QFileInfo(broken).absoluteFilePath()))
+                      + "\n\n" + context().text(messages, "Error");
         QCOMPARE(answers.texts().first(), expected);
         QCOMPARE(browser->shelf(0)->highlighted(), 0);
         QCOMPARE(context().currentBook().ref, (BookRef{1, 1}));

@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -255,6 +256,132 @@ private Q_SLOTS:
         QVERIFY(documents().isEmpty());
         // The options are stored all the same.
         QVERIFY(Profile(context().folders().settingsFile()).valueExists(u"Word"_s, u"PrintTitle"_s));
+    }
+
+    // The documents folder is made when it is missing; when it cannot be
+    // made the home folder takes the document; when neither can, the user
+    // hears which folder failed, never that a word processor is missing.
+    void documentsFolderIsMadeOrReplaced_data()
+    {
+        QTest::addColumn<QString>("documents");
+        QTest::addColumn<QString>("fallback");
+        QTest::addColumn<QString>("savedIn");
+        QTest::newRow("missing, made") << u"new/Documents"_s << u"home"_s << u"new/Documents"_s;
+        QTest::newRow("cannot be made, home") << u"file/Documents"_s << u"home"_s << u"home"_s;
+        QTest::newRow("neither") << u"file/Documents"_s << u"file/home"_s << QString();
+    }
+
+    void documentsFolderIsMadeOrReplaced()
+    {
+        QFETCH(QString, documents);
+        QFETCH(QString, fallback);
+        QFETCH(QString, savedIn);
+        addRecords(2);
+        QFile blocker(m_out->filePath(u"file"_s));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QVERIFY(QDir(m_out->path()).mkpath(u"home"_s));
+        BoxAnswers answers(u"MSG_BTN_OK"_s);
+        auto word = dialog();
+        word->documentsFolder = m_out->filePath(documents);
+        word->fallbackFolder = m_out->filePath(fallback);
+        word->SendToWordButtonClick();
+        if (savedIn.isEmpty()) {
+            QCOMPARE(answers.texts(), QStringList{context().text(u"Messages"_s, u"WordFolderNotMade"_s)
+                                                      .arg(QDir::toNativeSeparators(m_out->filePath(documents)))});
+            QVERIFY(word->lastDocument().isEmpty());
+        } else {
+            QCOMPARE(answers.texts(), QStringList());
+            QCOMPARE(QFileInfo(word->lastDocument()).absolutePath(), m_out->filePath(savedIn));
+            QCOMPARE(exported(QDir(m_out->path()).relativeFilePath(word->lastDocument())).pageBreaks, 2);
+        }
+    }
+
+    // A document that cannot be written is named with its cause.
+    void unwritableDocumentNamesTheCause()
+    {
+        addRecords(1);
+        BoxAnswers answers(u"MSG_BTN_OK"_s);
+        auto word = dialog();
+        // A folder that is there and takes no file, whoever the user is.
+        word->documentsFolder = u"/proc"_s;
+        QFile probe(u"/proc/quillery-probe"_s);
+        if (probe.open(QIODevice::WriteOnly))
+            QSKIP("/proc takes files here");
+        word->SendToWordButtonClick();
+        QCOMPARE(answers.texts().size(), 1);
+        const QString expected = context().text(u"Messages"_s, u"WordFileNotWritten"_s);
+        QVERIFY2(answers.texts().first().startsWith(expected.left(expected.indexOf(u"%1"_s)) + u"/proc/"_s),
+                 qPrintable(answers.texts().first()));
+        QVERIFY(word->lastDocument().isEmpty());
+    }
+
+    // With no program registered for the document's type, the desktop's
+    // launcher still starts and fails out of sight: the user is told where
+    // the document is. With one, the launcher gets the document.
+    void documentIsOpenedOrItsPlaceSaid_data()
+    {
+        QTest::addColumn<bool>("registered");
+        QTest::newRow("no program") << false;
+        QTest::newRow("a program") << true;
+    }
+
+    void documentIsOpenedOrItsPlaceSaid()
+    {
+        QFETCH(bool, registered);
+        addRecords(1);
+        // A desktop of our own: a launcher that notes what it was asked to
+        // open, and the system's program registry.
+        QTemporaryDir desktop;
+        const QString bin = desktop.filePath(u"bin"_s);
+        const QString asked = desktop.filePath(u"asked"_s);
+        QVERIFY(QDir().mkpath(bin));
+        QVERIFY(QDir().mkpath(desktop.filePath(u"share/applications"_s)));
+        QFile launcher(bin + u"/xdg-open"_s);
+        QVERIFY(launcher.open(QIODevice::WriteOnly));
+        launcher.write("#!/bin/sh\nprintf '%s' \"$1\" > '" + asked.toUtf8() + "'\n");
+        launcher.close();
+        QVERIFY(launcher.setPermissions(launcher.permissions() | QFileDevice::ExeOwner));
+        if (registered) {
+            QFile entry(desktop.filePath(u"share/applications/writer.desktop"_s));
+            QVERIFY(entry.open(QIODevice::WriteOnly));
+            entry.write("[Desktop Entry]\nType=Application\nName=Writer\nExec=writer %f\n");
+            entry.close();
+            QFile cache(desktop.filePath(u"share/applications/mimeinfo.cache"_s));
+            QVERIFY(cache.open(QIODevice::WriteOnly));
+            cache.write("[MIME Cache]\napplication/vnd.openxmlformats-officedocument.wordprocessingml.document=writer.desktop;\n");
+            cache.close();
+        }
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.toUtf8() + ':' + path);
+        qputenv("XDG_DATA_DIRS", desktop.filePath(u"share"_s).toUtf8());
+        qputenv("XDG_CONFIG_DIRS", desktop.filePath(u"etc"_s).toUtf8());
+        QStringList texts;
+        QString document;
+        {
+            BoxAnswers answers(u"MSG_BTN_OK"_s);
+            auto word = std::make_unique<TWordForm>(context(), WordExporter::StampText(), &form());
+            word->documentsFolder = m_out->path();
+            word->SendToWordButtonClick();
+            texts = answers.texts();
+            document = word->lastDocument();
+        }
+        qputenv("PATH", path);
+        qunsetenv("XDG_DATA_DIRS");
+        qunsetenv("XDG_CONFIG_DIRS");
+        QVERIFY(QFile::exists(document));
+        if (registered) {
+            QCOMPARE(texts, QStringList());
+            QTRY_VERIFY(QFile::exists(asked));
+            QFile said(asked);
+            QVERIFY(said.open(QIODevice::ReadOnly));
+            const QString got = QString::fromUtf8(said.readAll());
+            QCOMPARE(QUrl(got).isLocalFile() ? QUrl(got).toLocalFile() : got, document);
+        } else {
+            QCOMPARE(texts, QStringList{context().text(u"Messages"_s, u"WordSavedAs"_s).arg(QDir::toNativeSeparators(document))});
+            QTest::qWait(200);
+            QVERIFY(!QFile::exists(asked));
+        }
     }
 
     // The command-line export: a document from a book folder, a clear

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+
 // Answers every message box that opens while it lives with the named button
 // (the string-table name, "MSG_BTN_OK") and keeps the texts it saw, so a
 // test of start-up can check what the user was told; other dialogs are
@@ -32,6 +34,8 @@ public:
             }
             const QString button = m_buttons.value(std::min(m_texts.size(), m_buttons.size() - 1));
             m_texts << box->text();
+            if (m_watch)
+                m_watch();
             if (auto *b = box->findChild<QPushButton *>(button))
                 b->click();
             else
@@ -41,8 +45,12 @@ public:
     }
 
     const QStringList &texts() const { return m_texts; }
+    // Runs while each box is open, before it is answered: what the other
+    // windows show meanwhile.
+    void watch(std::function<void()> watch) { m_watch = std::move(watch); }
 
 private:
+    std::function<void()> m_watch;
     QStringList m_buttons;
     QStringList m_texts;
     QTimer m_timer;

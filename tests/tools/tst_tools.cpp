@@ -3,6 +3,7 @@
 #include "../support/WindowProbe.h"
 #include "app/book/BookController.h"
 #include "app/editor/EditorPane.h"
+#include "book/DBEdit.h"
 #include "book/DBRichEdit.h"
 #include "book/Table.h"
 #include "platform/skin/CalculatorDialog.h"
@@ -134,6 +135,55 @@ private Q_SLOTS:
         // Without the date table there is no date to report.
         QVERIFY(QFile::remove(book() + "/Date/d.db"));
         QCOMPARE(form().backup().ReadBackupDate(), QStringLiteral("NO DATE"));
+    }
+
+    // The user's record stays on screen while the question is open and is
+    // the current one again afterwards; after a restore that no longer has
+    // it, the record now at its row is.
+    void backupAndRestoreKeepThePlace()
+    {
+        addRecords({"one", "two", "three", "four"});  // shown as four, one, three, two
+        const auto goTo = [this](int row) {
+            table()->moveToRow(row);
+            table()->edit();
+            return table()->recordKey();
+        };
+        const auto shown = [this] { return form().editor().captionBox()->text(); };
+        const qint64 three = goTo(2);
+        QStringList duringQuestion;
+        {
+            BoxAnswers answers("MSG_BTN_OK");
+            answers.watch([&] { duringQuestion << (table()->isActive() ? shown() : QStringLiteral("<closed>")); });
+            runCommand(form(), CommandId::BackUp);
+            QCOMPARE(answers.texts().size(), 2);
+        }
+        QCOMPARE(duringQuestion.first(), QStringLiteral("three"));
+        QCOMPARE(table()->recordKey(), three);
+        QCOMPARE(shown(), QStringLiteral("three"));
+        QCOMPARE(panelText(form(), "RecCountStatusPanel"), QStringLiteral("Record 3 of 4"));
+
+        // A record the backup does not hold, last in the list.
+        addRecords({"zzz"});
+        goTo(4);
+        duringQuestion.clear();
+        {
+            BoxAnswers answers("MSG_BTN_OK");
+            answers.watch([&] { duringQuestion << (table()->isActive() ? shown() : QStringLiteral("<closed>")); });
+            runCommand(form(), CommandId::Restore);
+            QCOMPARE(answers.texts().size(), 2);
+        }
+        QCOMPARE(duringQuestion.first(), QStringLiteral("zzz"));
+        QCOMPARE(table()->count(), 4);
+        QCOMPARE(shown(), QStringLiteral("two"));
+        QCOMPARE(panelText(form(), "RecCountStatusPanel"), QStringLiteral("Record 4 of 4"));
+
+        goTo(1);
+        {
+            BoxAnswers answers("MSG_BTN_OK");
+            runCommand(form(), CommandId::Restore);
+        }
+        QCOMPARE(shown(), QStringLiteral("one"));
+        QVERIFY(table()->isEditing());
     }
 
     // A read-only file in the backup: the backup fails with its report

@@ -148,6 +148,10 @@ private:
         QTRY_VERIFY(!tour());
         QCOMPARE(context().currentBook().folder, m_userFolder);
         QCOMPARE(form().book().table()->isActive(), true);
+        // The count panel shows the user's place at once, not a record the
+        // tour left pending in its scratch book.
+        const Table *table = form().book().table();
+        QCOMPARE(panelText(form(), "RecCountStatusPanel"), form().texts().status.position(table->position(), table->count()));
         QVERIFY2(filesUnder(sample()).isEmpty(), qPrintable(filesUnder(sample()).keys().join(u' ')));
         QCOMPARE(QDir(sample()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
         Files now = userFiles();
@@ -241,7 +245,7 @@ private Q_SLOTS:
     void stopAtAStep_data()
     {
         QTest::addColumn<int>("step");
-        for (int step : {1, 9, 16, 27, 40})
+        for (int step : {1, 9, 13, 16, 27, 40})
             QTest::newRow(qPrintable(QStringLiteral("step %1").arg(step))) << step;
     }
 

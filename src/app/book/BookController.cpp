@@ -137,6 +137,9 @@ bool BookController::OpenBook()
             BookBackup::recoverInterrupted(m_context.currentBook().nativeFolder());
         const Profile settings = m_context.settings();
         const bool byCaption = settings.readBool(QStringLiteral("Interface"), QStringLiteral("SortByCaption"), true);
+        // A record pending in the book shown before is not this book's: the
+        // count panel shows the position from the first data change on.
+        clearRecordFlags();
         MainTable->open(m_context.currentBook().folder, QStringLiteral("bf.db"),
                         byCaption ? Table::CaptionOrder : Table::DateOrder);
         return true;
@@ -150,6 +153,8 @@ bool BookController::CloseBook()
 {
     try {
         MainTable->close();
+        // Closing drops a record that was started and not saved.
+        clearRecordFlags();
         return true;
     } catch (const AppError &error) {
         qCWarning(lcBook) << "closing the book failed:" << error.message();

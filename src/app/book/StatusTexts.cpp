@@ -27,6 +27,25 @@ QString StatusTexts::pending(int count) const
     return recordPrefix + QString::number(count + 1);
 }
 
+QStringList StatusTexts::countSamples(int digits) const
+{
+    // Digits are of one width in the fonts the window uses; eights stand
+    // for the widest where they are not.
+    const QString number(digits, u'8');
+    return {recordPrefix + number + separator + number, recordPrefix + number, noRecord};
+}
+
+QStringList StatusTexts::stampSamples() const
+{
+    QStringList samples;
+    // Day names and month names differ in width; times are widest in the
+    // evening where the format has a twelve-hour clock.
+    for (int day = 1; day <= 7; ++day)
+        for (int month = 1; month <= 12; ++month)
+            samples << stamp(day, QDate(2028, month, 28).toString(Qt::ISODate), QStringLiteral("22:58:58"));
+    return samples;
+}
+
 int storedDayOfWeek(const QDate &date)
 {
     return date.dayOfWeek() % 7 + 1;  // Qt counts Monday = 1 … Sunday = 7

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <QVariant>
 #include <array>
@@ -23,6 +24,14 @@ struct StatusTexts
                   const QString &beforeTime = QStringLiteral("  ")) const;
     QString position(int position, int count) const;  // "Record 3 of 12"
     QString pending(int count) const;                 // "Record 13"
+
+    // The widest texts the count panel shows in this language, for sizing
+    // it: a position and count of `digits` digits each, the pending number
+    // and the text for a book without records.
+    QStringList countSamples(int digits) const;
+    // The widest stamps: each day name with a two-digit day of each month
+    // and an evening time, in the system's formats.
+    QStringList stampSamples() const;
 };
 
 // Weekday of a date as the records store it: 1 = Sunday … 7 = Saturday.

@@ -47,8 +47,8 @@
 
 namespace {
 const QString kProductName = QStringLiteral("Quillery");
-constexpr int kDefaultWidth = 757;
-constexpr int kDefaultHeight = 522;
+constexpr int kDefaultWidth = TMainForm::DefaultWidth;
+constexpr int kDefaultHeight = TMainForm::DefaultHeight;
 
 QBoxLayout *tightLayout(QBoxLayout *layout, int spacing = 2)
 {
@@ -173,7 +173,7 @@ void TMainForm::createControls()
     auto *statusLayout = tightLayout(new QHBoxLayout(MainStatusBar));
     SearchBox = new QLineEdit(MainStatusBar);
     SearchBox->setObjectName(QStringLiteral("SearchBox"));
-    SearchBox->setFixedWidth(153);
+    SearchBox->setFixedWidth(SearchBoxWidth);
     SearchBox->setCursor(Qt::PointingHandCursor);
     CreatedStatusPanel = statusPanel("CreatedStatusPanel", 232, MainStatusBar);
     ModifiedStatusPanel = statusPanel("ModifiedStatusPanel", 232, MainStatusBar);
@@ -365,9 +365,7 @@ bool TMainForm::openAnotherBook()
     for (;;) {
         const CurrentBook failed = m_context.currentBook();
         tried << failed.ref;
-        const QString problem =
-            m_context.text(messages, QStringLiteral("BookNotOpened")).arg(failed.names.book, m_book->openProblemText())
-            + QStringLiteral("\n") + m_context.text(messages, QStringLiteral("BookFile")).arg(m_book->bookFilePath());
+        const QString problem = openFailureText();
         qCWarning(lcBook) << "the current book cannot be opened:" << m_book->bookFilePath();
         if (restoreFromBackup(problem))
             return true;

@@ -41,6 +41,10 @@ class TMainForm : public QMainWindow, public BookHost, public TourHost
 {
     Q_OBJECT
 public:
+    // The window's size when no placement is stored.
+    static constexpr int DefaultWidth = 757;
+    static constexpr int DefaultHeight = 522;
+
     explicit TMainForm(AppContext &context, QWidget *parent = nullptr);
     ~TMainForm() override;
 
@@ -125,12 +129,15 @@ public:
     bool savePendingRecord() override;
     bool CloseBook() override;
     bool OpenBook() override;
+    QString openFailureText() const override;
     void showBookNames(const BookNames &names) override;
     // Enables or disables the controls that edit a book (disabled while the
     // placeholder book is open).
     void setBookEditingEnabled(bool enabled) override;
     void appendBodyLine(const QString &text) override;
     qint64 currentRecordKey() const override;
+    Place currentPlace() const override;
+    void returnToPlace(const Place &place) override;
     bool showRecord(qint64 recordKey, const QStringList &words) override;
     // Searches every book of the library.
     void SearchLibraryClick();
@@ -169,6 +176,11 @@ private:
     // was loaded.
     void restyleForSkin();
     void applyAppearanceSettings();
+    // The status panels as wide as their longest texts in the current
+    // language and font, so a book of millions of records shows its count
+    // whole; the search box gives way where the window's default width
+    // would be exceeded.
+    void sizeStatusPanels();
     void attachAppearance();
     Transition *prepareNewRecordTransition();
     void playNewRecordTransition(Transition *transition);
@@ -215,6 +227,7 @@ private:
     // Status bar
     QWidget *MainStatusBar = nullptr;
     QLineEdit *SearchBox = nullptr;
+    static constexpr int SearchBoxWidth = 153;
     QLabel *CreatedStatusPanel = nullptr;
     QLabel *ModifiedStatusPanel = nullptr;
     QLabel *RecCountStatusPanel = nullptr;

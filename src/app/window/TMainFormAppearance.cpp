@@ -28,9 +28,14 @@
 #include "settings/SkinCategory.h"
 #include "settings/WindowOpacity.h"
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QTextCharFormat>
 #include <QToolButton>
+
+#include <algorithm>
 
 void TMainForm::attachAppearance()
 {
@@ -60,6 +65,41 @@ void TMainForm::loadButtonPictures()
     for (const PictureButton *b : m_buttons)
         found += b && !b->picture().isNull() ? 1 : 0;
     qCInfo(lcApp) << "button pictures found:" << found << "of" << int(m_buttons.size());
+}
+
+namespace {
+
+// The width a panel needs to show the widest of the texts whole.
+int widthFor(const QLabel *panel, const QStringList &texts)
+{
+    const QFontMetrics metrics(panel->font());
+    int widest = 0;
+    for (const QString &text : texts)
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    // The frame on both sides and a little air.
+    const QMargins inner = panel->contentsMargins();
+    return widest + 2 * (panel->frameWidth() + panel->margin()) + inner.left() + inner.right()
+           + metrics.averageCharWidth();
+}
+
+} // namespace
+
+void TMainForm::sizeStatusPanels()
+{
+    // Seven digits: a book of up to ten million records.
+    constexpr int kCountDigits = 7;
+    const StatusTexts &texts = m_texts.status;
+    RecCountStatusPanel->setFixedWidth(widthFor(RecCountStatusPanel, texts.countSamples(kCountDigits)));
+    const int stamp = widthFor(CreatedStatusPanel, texts.stampSamples());
+    CreatedStatusPanel->setFixedWidth(stamp);
+    ModifiedStatusPanel->setFixedWidth(stamp);
+    // The search box gives up width first: a word or two still fit in it,
+    // while a clipped count or stamp would be a wrong reading.
+    const int others = MainStatusBar->minimumSizeHint().width() - SearchBox->minimumWidth();
+    const QMargins around = centralWidget()->layout()->contentsMargins();
+    const int room = DefaultWidth - around.left() - around.right() - others;
+    const int least = 10 * SearchBox->fontMetrics().averageCharWidth();
+    SearchBox->setFixedWidth(std::min(SearchBoxWidth, std::max(room, least)));
 }
 
 void TMainForm::applyAppearanceSettings()

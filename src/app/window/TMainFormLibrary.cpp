@@ -20,6 +20,8 @@
 #include "platform/widgets/BalloonService.h"
 #include "platform/widgets/RoundedGroupBox.h"
 
+#include <algorithm>
+
 void TMainForm::LibraryButtonClick()
 {
     // The first run's balloon at the help button goes as the user moves on.
@@ -116,6 +118,14 @@ bool TMainForm::OpenBook()
     return true;
 }
 
+QString TMainForm::openFailureText() const
+{
+    const QString messages = QStringLiteral("Messages");
+    return m_context.text(messages, QStringLiteral("BookNotOpened"))
+               .arg(m_context.currentBook().names.book, m_book->openProblemText())
+           + QStringLiteral("\n") + m_context.text(messages, QStringLiteral("BookFile")).arg(m_book->bookFilePath());
+}
+
 void TMainForm::showBookNames(const BookNames &names)
 {
     MainGroupBox->setCaption(names.collection);
@@ -137,4 +147,27 @@ void TMainForm::appendBodyLine(const QString &text)
 qint64 TMainForm::currentRecordKey() const
 {
     return m_book->table()->recordKey();
+}
+
+BookHost::Place TMainForm::currentPlace() const
+{
+    const Table *table = m_book->table();
+    if (!table->isActive())
+        return {};
+    return {table->recordKey(), table->currentRow()};
+}
+
+void TMainForm::returnToPlace(const Place &place)
+{
+    Table *table = m_book->table();
+    if (!table->isActive() || table->rowCount() < 1 || place.row < 0)
+        return;
+    try {
+        if (!table->moveToKey(place.key))
+            table->moveToRow(std::min(place.row, table->rowCount() - 1));
+        table->edit();
+    } catch (const AppError &error) {
+        // The book is open at its first record; only the place is lost.
+        qCWarning(lcBook) << "the record the user was on could not be shown again:" << error.message();
+    }
 }

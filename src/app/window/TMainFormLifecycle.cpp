@@ -33,6 +33,9 @@ void TMainForm::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         FormActivate();
+    // A skin or the options may give the window another font.
+    if (event->type() == QEvent::FontChange && RecCountStatusPanel)
+        sizeStatusPanels();
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)

@@ -156,6 +156,8 @@ void TMainForm::SearchBoxChange()
 void TMainForm::SearchBoxExit()
 {
     SearchBox->setText(m_texts.searchPlaceholder);
+    // A narrow box shows the text's start, not its end.
+    SearchBox->setCursorPosition(0);
 }
 
 namespace {
@@ -192,6 +194,8 @@ void TMainForm::LocaliseMainForm()
         qCWarning(lcApp) << "the language file is missing:" << nativePath(language.path());
     m_texts = InterfaceTexts::load(language);
     SearchBox->setText(m_texts.searchPlaceholder);
+    // A narrow box shows the text's start, not its end.
+    SearchBox->setCursorPosition(0);
     const CommandTable &commands = m_context.commands();
     for (const MainButton &b : kMainButtons)
     {
@@ -205,6 +209,7 @@ void TMainForm::LocaliseMainForm()
         guide->setText(m_context.text(QStringLiteral("Captions"), QStringLiteral("UserGuide")));
     m_editor->localise();
     MainDBGrid->setColumnTitle(0, m_texts.itemColumnTitle);
+    sizeStatusPanels();
 }
 
 void TMainForm::switchLanguage(const QString &languageName)
