@@ -30,8 +30,18 @@ RichEdit::RichEdit(QWidget *parent) : QTextEdit(parent), m_lineNumbers(document(
 void RichEdit::setRtf(const QByteArray &rtf)
 {
     QScopedValueRollback loading(m_loading, true);
+    // A long body is laid out where it is shown and the rest in the
+    // background, as long as nothing asks for its end first. So the caret
+    // is taken out while the text goes in (it would ride along to the end,
+    // and placing it afterwards would lay out every paragraph), and one edit
+    // block from before the old content goes makes the layout see a whole
+    // new document rather than an edit of the old one.
+    setTextCursor(QTextCursor());
+    QTextCursor whole(document());
+    whole.beginEditBlock();
     RtfReader::read(rtf, document());
-    moveCursor(QTextCursor::Start);
+    whole.endEditBlock();
+    setTextCursor(QTextCursor(document()));
     document()->setModified(false);
 }
 
