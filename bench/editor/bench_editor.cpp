@@ -208,6 +208,25 @@ int largeBodies(AppContext &context, TMainForm &form)
     // Typing into the 20 MB record, beside a bare edit holding the same text.
     const double load20 = showRecord(table, editor, twenty);
     print("load_20mb_body_ms", load20, "ms");
+    {
+        // Replace All of its 1,000 matches, laid out before as when the
+        // record has been open a while.
+        editor->document()->documentLayout()->blockBoundingRect(editor->document()->lastBlock());
+        settle();
+        table->edit();
+        ReplaceAllRun run(table, editor);
+        QElapsedTimer t;
+        t.start();
+        const ReplaceAllRun::Result result = run.run(ReplaceAllRun::Scope::EntireRecord,
+                                                     {QStringLiteral("zebrafish"), false, false}, QStringLiteral("trout"));
+        QCoreApplication::processEvents();
+        editor->viewport()->grab();
+        print("replace_all_20mb_1k_ms", msSince(t), "ms");
+        if (result.count != 1000)
+            std::fprintf(stderr, "replace_all_20mb: %d replacements, 1000 expected\n", result.count);
+        table->cancel();
+        showRecord(table, editor, twenty);
+    }
     // Let the background layout finish, as it has before anyone types.
     editor->document()->documentLayout()->blockBoundingRect(editor->document()->lastBlock());
     settle();
