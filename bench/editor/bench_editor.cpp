@@ -190,7 +190,7 @@ int largeBodies(AppContext &context, TMainForm &form)
         copy.replace(QStringLiteral("zebrafish"), QStringLiteral("trout"), Qt::CaseInsensitive);
         print("baseline_string_replace_37k_ms", msSince(t), "ms");
     }
-    if (qEnvironmentVariableIsSet("BENCH_SKIP_REPLACE_ONE_RECORD") == false) {
+    {
         table->edit();
         ReplaceAllRun run(table, editor);
         QElapsedTimer t;
