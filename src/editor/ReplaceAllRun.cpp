@@ -2,6 +2,7 @@
 #include "platform/AppError.h"
 #include "editor/EditorLog.h"
 
+#include "editor/BodyReplacement.h"
 #include "editor/EditorText.h"
 #include "editor/RecordSearch.h"
 #include "book/Table.h"
@@ -40,11 +41,11 @@ ReplaceAllRun::Result ReplaceAllRun::runLoop(Scope scope, const SearchOptions &o
     QElapsedTimer sinceCommit;
     sinceCommit.start();
     RecordSearch search(m_table, m_editor);
-    int topLine = 0;
     int start = 0;
     switch (scope) {
     case Scope::FromCursor:
-        start = m_editor->selectionStart();
+        // A selected occurrence stays as it is: the search begins after it.
+        start = m_editor->selectionStart() + m_editor->selectionLength();
         break;
     case Scope::EntireRecord:
         EditorText::scrollToTop(m_editor);
@@ -58,33 +59,14 @@ ReplaceAllRun::Result ReplaceAllRun::runLoop(Scope scope, const SearchOptions &o
     if (options.text.isEmpty())
         return result;
 
-    bool firstSearch = true;
     for (;;) {
-        const int selected = m_editor->selectionLength();
-        if (selected == 0)
-            topLine = 0;
-        else if (scope == Scope::FromCursor && firstSearch)
-            start += selected;  // a selected occurrence stays as it is
-        firstSearch = false;
-
-        const int length = int(m_editor->text().size()) - start;
-        const int at = m_editor->findText(options.text, start, length, options.matchCase, options.wholeWord);
-        if (at >= 0) {
-            search.showMatch(at, int(options.text.size()), topLine);
-            if (m_editor->selectionLength() > 0) {
-                m_table->edit();
-                EditorText::replaceSelection(m_editor, replacement);
-                ++result.count;
-            }
-            // Go on after the inserted text, so a replacement that holds
-            // the find text is not replaced again.
-            start = m_editor->selectionStart();
-            continue;
-        }
-        if (scope != Scope::AllRecords)
+        const Result inRecord = replaceInRecord(start, options, replacement);
+        result.count += inRecord.count;
+        if (inRecord.cancelled) {
+            result.cancelled = true;
             break;
-        topLine = 0;
-        if (!search.moveToNextCandidate(options))
+        }
+        if (scope != Scope::AllRecords || !search.moveToNextCandidate(options))
             break;
         start = 0;
         if (m_table->inBatch() && sinceCommit.elapsed() >= 500) {
@@ -95,6 +77,35 @@ ReplaceAllRun::Result ReplaceAllRun::runLoop(Scope scope, const SearchOptions &o
             result.cancelled = true;
             break;
         }
+    }
+    return result;
+}
+
+ReplaceAllRun::Result ReplaceAllRun::replaceInRecord(int start, const SearchOptions &options, const QString &replacement)
+{
+    Result result;
+    const QList<int> found = BodyReplacement::matches(m_editor->text(), start, options, replacement);
+    if (found.isEmpty())
+        return result;
+    // Refused editing raises here, before anything changed.
+    m_table->edit();
+    // The document is in the middle of an edit while events are processed:
+    // painting it then could read paragraphs the layout has not seen yet.
+    const bool painting = m_editor->updatesEnabled();
+    if (onReplacing)
+        m_editor->setUpdatesEnabled(false);
+    const BodyReplacement::Outcome outcome =
+        BodyReplacement::apply(m_editor->document(), found, int(options.text.size()), replacement, onReplacing,
+                               askEveryMs);
+    m_editor->setUpdatesEnabled(painting);
+    result.count = outcome.count;
+    result.cancelled = outcome.cancelled;
+    if (outcome.end >= 0) {
+        // Where the one-by-one replacing would have ended: the caret after
+        // the last replacement, its line at the top.
+        m_editor->setFocus();
+        m_editor->setSelection(outcome.end, 0);
+        EditorText::scrollLineToTop(m_editor, m_editor->caretLine());
     }
     return result;
 }

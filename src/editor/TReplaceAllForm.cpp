@@ -15,6 +15,7 @@
 #include "settings/Profile.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QProgressDialog>
@@ -115,23 +116,40 @@ void TReplaceAllForm::OKButtonClick()
     const QString replacement = m_replaceDialog ? m_replaceDialog->replaceText() : QString();
 
     ReplaceAllRun run(m_table, m_editor);
-    std::unique_ptr<QProgressDialog> progress;
-    if (chosen == ReplaceAllRun::Scope::AllRecords) {
-        // Shown only once the run has lasted half a second; it can stop the
-        // run between records, and what was replaced so far stays saved.
-        progress = std::make_unique<QProgressDialog>(windowTitle(), StringTable::text(QStringLiteral("MSG_BTN_CANCEL")),
-                                                     0, qMax(1, m_table->rowCount()), parentWidget());
-        progress->setObjectName(QStringLiteral("ReplaceProgressDialog"));
-        progress->setWindowTitle(windowTitle());
-        progress->setWindowModality(Qt::WindowModal);
-        progress->setMinimumDuration(500);
-        progress->setAutoClose(false);
-        progress->setAutoReset(false);
-        progress->setValue(0);
-        run.onRecordReached = [&progress](int row, int rows) {
+    // Shown once the run has lasted half a second, and kept painted from
+    // then on. Cancel stops the run between records or inside a record,
+    // which then stays as it was; what was replaced before stays saved.
+    const bool allRecords = chosen == ReplaceAllRun::Scope::AllRecords;
+    auto progress = std::make_unique<QProgressDialog>(windowTitle(), StringTable::text(QStringLiteral("MSG_BTN_CANCEL")),
+                                                      0, allRecords ? qMax(1, m_table->rowCount()) : 1, parentWidget());
+    progress->setObjectName(QStringLiteral("ReplaceProgressDialog"));
+    progress->setWindowTitle(windowTitle());
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(500);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setValue(0);
+    QElapsedTimer running;
+    running.start();
+    const auto keepPainted = [&progress, &running] {
+        if (!progress->isVisible() && running.elapsed() >= 500)
+            progress->show();
+        if (progress->isVisible())
+            QCoreApplication::processEvents();
+        return !progress->wasCanceled();
+    };
+    if (allRecords) {
+        run.onRecordReached = [&progress, keepPainted](int row, int rows) {
             progress->setMaximum(rows);
             progress->setValue(row);
-            return !progress->wasCanceled();
+            return keepPainted();
+        };
+        run.onReplacing = [keepPainted](int, int) { return keepPainted(); };
+    } else {
+        run.onReplacing = [&progress, keepPainted](int done, int total) {
+            progress->setMaximum(total);
+            progress->setValue(done);
+            return keepPainted();
         };
     }
     try {
@@ -146,7 +164,9 @@ void TReplaceAllForm::OKButtonClick()
         return;
     }
     progress.reset();
-    if (chosen == ReplaceAllRun::Scope::AllRecords)
+    // Both scopes say how many were replaced (or that there was nothing);
+    // a run cancelled before anything stayed replaced says nothing.
+    if (!(m_result.cancelled && m_result.count == 0))
         SkinMessageBox::show(parentWidget(), SkinMessageBox::Information,
                              ReplaceAllRun::report(m_texts.message, m_texts.count, m_texts.notFound, options.text,
                                                    m_result.count),

@@ -20,7 +20,7 @@ class TReplaceAllForm : public QDialog
 {
     Q_OBJECT
 public:
-    // The report texts of the whole-book run ("FindReplaceMessageText",
+    // The report texts of the run ("FindReplaceMessageText",
     // "TheCountOfTheReplacements", "FindReplaceMessageNotFound").
     struct ReportTexts
     {

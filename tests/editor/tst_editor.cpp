@@ -13,6 +13,7 @@
 #include "book/DBEdit.h"
 #include "book/DBRichEdit.h"
 #include "book/Table.h"
+#include "platform/rtf/RtfReader.h"
 #include "platform/widgets/BalloonService.h"
 #include "platform/widgets/Balloon.h"
 #include "platform/widgets/PictureButton.h"
@@ -29,6 +30,8 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -49,6 +52,24 @@ void answerNextBox(QString *seen)
             answerNextBox(seen);  // not open yet
         }
     });
+}
+
+// One character per document position: the format of the character there
+// (b bold, i italic, x both, n neither), "|" for a paragraph end.
+QString formatCodes(const QTextDocument *document)
+{
+    QString codes;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            const bool bold = f.fontWeight() >= QFont::Bold;
+            const QChar code = bold ? (f.fontItalic() ? u'x' : u'b') : (f.fontItalic() ? u'i' : u'n');
+            codes += QString(it.fragment().length(), code);
+        }
+        if (block.next().isValid())
+            codes += u'|';
+    }
+    return codes;
 }
 
 QByteArray rtfOf(const QStringList &paragraphs)
@@ -149,8 +170,7 @@ private:
                 f->AllRecordsRadioBox->click();
             if (entire)
                 f->EntireScopeRadioBox->click();
-            if (allRecords)
-                answerNextBox(report);
+            answerNextBox(report);
             f->OKButton->click();
         });
         form().editor().replaceDialog()->replaceAllButton()->click();
@@ -497,7 +517,7 @@ private Q_SLOTS:
         BoxAnswers answers(QStringLiteral("MSG_BTN_YES"));
         QTest::keyClicks(focused, QStringLiteral("dog"));
         QTest::keyClick(focused, Qt::Key_Return);
-        QCOMPARE(answers.texts().size(), CommandId(command) == CommandId::Find ? 1 : 0);
+        QCOMPARE(answers.texts().size(), 1);
         QCOMPARE(editor()->toPlainText(), QStringLiteral("cat one\ncat two"));
     }
 
@@ -524,25 +544,154 @@ private Q_SLOTS:
         QTest::addColumn<QString>("replacement");
         QTest::addColumn<bool>("entire");
         QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("report");
         // body "a ba a", caret after the first "a" (selected)
-        QTest::newRow("empty replacement deletes") << "a" << "" << true << " b ";
-        QTest::newRow("a to aa doubles once") << "a" << "aa" << true << "aa baa aa";
-        QTest::newRow("from the cursor keeps the selected one") << "a" << "X" << false << "a bX X";
+        QTest::newRow("empty replacement deletes") << "a" << "" << true << " b "
+                                                   << "The text \"a\", number of replacements: 3";
+        QTest::newRow("a to aa doubles once") << "a" << "aa" << true << "aa baa aa"
+                                              << "The text \"a\", number of replacements: 3";
+        QTest::newRow("from the cursor keeps the selected one") << "a" << "X" << false << "a bX X"
+                                                                << "The text \"a\", number of replacements: 2";
+        QTest::newRow("nothing to replace") << "z" << "X" << true << "a ba a" << "The text \"z\" was not found.";
     }
 
+    // The current record's run reports its count as the whole book's does.
     void replaceAllInTheRecord()
     {
         QFETCH(QString, find);
         QFETCH(QString, replacement);
         QFETCH(bool, entire);
         QFETCH(QString, expected);
+        QFETCH(QString, report);
         fill({{"a ba a"}});
         editor()->setSelection(0, 1);
         openReplace(find, replacement);
-        QString report;
-        replaceAll(false, entire, &report);
+        QString seen;
+        replaceAll(false, entire, &seen);
         QCOMPARE(editor()->text(), expected);
-        QVERIFY(report.isEmpty());
+        QCOMPARE(seen, report);
+    }
+
+    // Thousands of matches in one record: the text is what replacing them
+    // one by one gives, every character around them keeps its format, the
+    // replacements take the format of what they replace, and one undo
+    // brings the record back.
+    void replaceAllManyMatchesInOneRecord()
+    {
+        QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+        for (int i = 0; i < 3000; ++i)
+            rtf += "Cat {\\b bold cat}s and {\\i cat}alog, con" + QByteArray(i % 3 ? "cat" : "CAT") + "enate\\par ";
+        rtf += "}";
+        if (table()->state() == Table::State::Insert)
+            table()->cancel();
+        table()->insert();
+        table()->setFieldValue("Caption", QStringLiteral("Long"));
+        table()->setFieldValue("Description", rtf);
+        table()->post();
+        table()->first();
+        table()->edit();
+        const QString before = editor()->text();
+        const QString formatsBefore = formatCodes(editor()->document());
+        QVERIFY(!editor()->document()->isUndoAvailable());
+
+        // One by one, as the run must replace them: each search starts after
+        // the text inserted before it.
+        QString expected;
+        QString expectedFormats;
+        int count = 0;
+        for (int from = 0;;) {
+            const qsizetype at = before.indexOf(QStringLiteral("cat"), from, Qt::CaseInsensitive);
+            if (at < 0) {
+                expected += before.mid(from);
+                expectedFormats += formatsBefore.mid(from);
+                break;
+            }
+            expected += before.mid(from, at - from) + QStringLiteral("dogs");
+            expectedFormats += formatsBefore.mid(from, at - from) + QString(4, formatsBefore[at]);
+            from = int(at) + 3;
+            ++count;
+        }
+        QCOMPARE(count, 12000);
+
+        openReplace("cat", "dogs");
+        QString report;
+        replaceAll(false, true, &report);
+        QCOMPARE(report, QStringLiteral("The text \"cat\", number of replacements: 12000"));
+        QCOMPARE(editor()->text(), expected);
+        QCOMPARE(formatCodes(editor()->document()), expectedFormats);
+        // The caret ends after the last replacement.
+        QCOMPARE(editor()->selectionStart(), int(expected.lastIndexOf(QStringLiteral("dogs"))) + 4);
+
+        editor()->document()->undo();
+        QCOMPARE(editor()->text(), before);
+        QCOMPARE(formatCodes(editor()->document()), formatsBefore);
+        QVERIFY(!editor()->document()->isUndoAvailable());
+    }
+
+    // Cancelled halfway through a record, the run leaves it as it was: text,
+    // formats, the user's own earlier edit still the one to undo, nothing to
+    // redo, and the stored body unchanged after a save.
+    void cancelledReplaceAllLeavesTheRecord()
+    {
+        fill({{"one cat", "{\\b two cat} cat", "three cat cat"}});
+        QTextCursor typed(editor()->document());
+        typed.insertText(QStringLiteral("My "));
+        const QString before = editor()->text();
+        const QString formatsBefore = formatCodes(editor()->document());
+        const int undoSteps = editor()->document()->availableUndoSteps();
+
+        ReplaceAllRun run(table(), editor());
+        int asked = 0;
+        run.askEveryMs = 0;
+        run.onReplacing = [&asked](int done, int total) {
+            ++asked;
+            return done < total / 2;
+        };
+        const ReplaceAllRun::Result result =
+            run.run(ReplaceAllRun::Scope::EntireRecord, {QStringLiteral("cat"), false, false}, QStringLiteral("dog"));
+        QVERIFY(asked > 2);
+        QVERIFY(result.cancelled);
+        QCOMPARE(result.count, 0);
+        QCOMPARE(editor()->text(), before);
+        QCOMPARE(formatCodes(editor()->document()), formatsBefore);
+        QCOMPARE(editor()->document()->availableUndoSteps(), undoSteps);
+        QVERIFY(!editor()->document()->isRedoAvailable());
+        editor()->document()->undo();
+        QCOMPARE(editor()->text(), QString(before).remove(0, 3));
+
+        editor()->document()->redo();
+        table()->post();
+        QCOMPARE(RtfReader::toPlainText(table()->fieldValue("Description").toByteArray()),
+                 QString(before).replace(QChar::ParagraphSeparator, u'\n'));
+    }
+
+    // Replace past the last match behaves as Find Next does: the place
+    // stays, the status line shows the caret, the user is told; the next
+    // press starts again at the book's start.
+    void replacePastTheLastMatchSaysNotFound()
+    {
+        fill({{"word one"}, {"nothing"}, {"word two"}, {"none"}});
+        FindReplaceDialog *d = openReplace("word", "term");
+        d->replaceButton()->click();  // only searches
+        QCOMPARE(table()->currentRow(), 0);
+        d->replaceButton()->click();
+        QCOMPARE(table()->currentRow(), 2);
+        QCOMPARE(editor()->selectedText(), QStringLiteral("word"));
+        {
+            BoxAnswers answers(QStringLiteral("MSG_BTN_YES"));
+            d->replaceButton()->click();
+            QCOMPARE(answers.texts(), QStringList{QStringLiteral("The text \"word\" was not found.")});
+        }
+        QCOMPARE(table()->currentRow(), 2);
+        QCOMPARE(editor()->text(), QStringLiteral("term two"));
+        QCOMPARE(editor()->selectionLength(), 0);
+        QCOMPARE(editor()->selectionStart(), 4);
+        QCOMPARE(status(), QStringLiteral("1:5"));
+        // Find Next of the replace dialog, again from the book's start.
+        d->setFindText(QStringLiteral("one"));
+        d->findNextButton()->click();
+        QCOMPARE(table()->currentRow(), 0);
+        QCOMPARE(editor()->selectedText(), QStringLiteral("one"));
     }
 
     void replaceAllRecordsEndsOnTheLastWithTheCount()

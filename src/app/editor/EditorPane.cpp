@@ -203,6 +203,7 @@ void EditorPane::recordShown(qint64 recordKey)
         HideBookmarkStrip();
     // The user went elsewhere: the next search starts from there.
     m_findFromStart = false;
+    m_replaceFromStart = false;
     // The note about a shortened caption belongs to the record it was pasted
     // into; field changes of that record leave it.
     if (m_balloons && m_balloons->isOpen(BalloonService::CaptionSlot) && recordKey != m_captionBalloonRecord) {
@@ -434,6 +435,7 @@ void EditorPane::MainDBRichEditClick()
 void EditorPane::MainDBRichEditMouseDown()
 {
     m_findFromStart = false;
+    m_replaceFromStart = false;
     // After a click the selection need not be a match any more.
     ReplaceSearchFirst = true;
 }
@@ -560,24 +562,8 @@ void EditorPane::FindDialog1Find()
     const SearchOptions options = FindDialog1->options();
     if (options.text.isEmpty())
         return;
-    // After "not found" the next search starts again at the book's start.
-    if (m_findFromStart && m_table->rowCount() > 0) {
-        m_table->first();
-        MainDBRichEdit->setSelection(0, 0);
-    }
-    m_findFromStart = false;
-    RecordSearch search(m_table, MainDBRichEdit);
-    if (!search.findNextOrStay(options, FindTopLine)) {
-        // The book stays at the last match, and the user hears why nothing
-        // moved.
-        m_findFromStart = true;
-        SkinMessageBox::show(FindDialog1->isVisible() ? static_cast<QWidget *>(FindDialog1) : window(),
-                             SkinMessageBox::Information,
-                             ReplaceAllRun::report(m_texts.findReplaceText, m_texts.replaceCountText,
-                                                   m_texts.findReplaceNotFound, options.text, 0),
-                             SkinMessageBox::Yes);
+    if (!findNextOrSayNotFound(FindDialog1, options, FindTopLine, m_findFromStart))
         return;
-    }
     // Line and column of the match's start.
     const int start = MainDBRichEdit->selectionStart();
     const int line = MainDBRichEdit->lineFromIndex(start);
@@ -585,11 +571,40 @@ void EditorPane::FindDialog1Find()
                      + QString::number(start - MainDBRichEdit->lineStartIndex(line) + 1));
 }
 
+bool EditorPane::findNextOrSayNotFound(FindReplaceDialog *dialog, const SearchOptions &options, int &topLine,
+                                       bool &fromStart)
+{
+    // After "not found" the next search starts again at the book's start.
+    if (fromStart && m_table->rowCount() > 0) {
+        m_table->first();
+        MainDBRichEdit->setSelection(0, 0);
+    }
+    fromStart = false;
+    RecordSearch search(m_table, MainDBRichEdit);
+    if (search.findNextOrStay(options, topLine))
+        return true;
+    // The book stays at the last match (or replacement), and the user hears
+    // why nothing moved.
+    fromStart = true;
+    SkinMessageBox::show(dialog->isVisible() ? static_cast<QWidget *>(dialog) : window(), SkinMessageBox::Information,
+                         ReplaceAllRun::report(m_texts.findReplaceText, m_texts.replaceCountText,
+                                               m_texts.findReplaceNotFound, options.text, 0),
+                         SkinMessageBox::Yes);
+    // After a last replacement nothing is selected: the status line shows
+    // the caret, not the length of a selection that is gone.
+    if (!EditorHasSelection)
+        ShowCaretPosition();
+    return false;
+}
+
 void EditorPane::ReplaceDialog1Find()
 {
-    RecordSearch search(m_table, MainDBRichEdit);
-    // No match up to the end of the book: the next Replace searches again.
-    ReplaceSearchFirst = !search.findNext(ReplaceDialog1->options(), ReplaceTopLine);
+    const SearchOptions options = ReplaceDialog1->options();
+    if (options.text.isEmpty())
+        return;
+    // No match up to the end of the book: the next Replace searches again,
+    // from the book's start.
+    ReplaceSearchFirst = !findNextOrSayNotFound(ReplaceDialog1, options, ReplaceTopLine, m_replaceFromStart);
 }
 
 void EditorPane::ReplaceDialog1Replace()

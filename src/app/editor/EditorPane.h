@@ -2,6 +2,7 @@
 
 #include "context/CommandId.h"
 #include "editor/EditAction.h"
+#include "editor/SearchOptions.h"
 
 #include <QList>
 #include <QWidget>
@@ -111,6 +112,11 @@ private:
     void createControls();
     void createToolbar();
     void placeDialog(QDialog *dialog);
+    // Find Next for either dialog; when nothing more is found up to the end
+    // of the book, the place stays, the user is told, and `fromStart` makes
+    // the next search begin at the book's start.
+    bool findNextOrSayNotFound(FindReplaceDialog *dialog, const SearchOptions &options, int &topLine,
+                               bool &fromStart);
     // Ctrl+Tab: Tab itself is text in the body.
     void leaveBody(bool forward);
     // Edit keys go to their command only when the action can act on the
@@ -151,6 +157,7 @@ private:
     int FindTopLine = 0;
     DocumentPropertiesPanel *DocumentPropetiesGroupBox = nullptr;
     bool m_findFromStart = false;  // the last Find Next found nothing more
+    bool m_replaceFromStart = false;  // the same for the replace dialog
     int ReplaceTopLine = 0;
     bool m_stripShown = false;
     qint64 m_stripRecordKey = 0;

@@ -17,9 +17,11 @@
 
 #include <cmath>
 
-RichEdit::RichEdit(QWidget *parent) : QTextEdit(parent)
+RichEdit::RichEdit(QWidget *parent) : QTextEdit(parent), m_lineNumbers(document())
 {
     setAcceptRichText(true);
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int) { m_lineNumbers.changedFrom(position); });
     connect(document(), &QTextDocument::contentsChange, this, &RichEdit::enforceMaxLength);
 }
 
@@ -28,8 +30,18 @@ RichEdit::RichEdit(QWidget *parent) : QTextEdit(parent)
 void RichEdit::setRtf(const QByteArray &rtf)
 {
     QScopedValueRollback loading(m_loading, true);
+    // A long body is laid out where it is shown and the rest in the
+    // background, as long as nothing asks for its end first. So the caret
+    // is taken out while the text goes in (it would ride along to the end,
+    // and placing it afterwards would lay out every paragraph), and one edit
+    // block from before the old content goes makes the layout see a whole
+    // new document rather than an edit of the old one.
+    setTextCursor(QTextCursor());
+    QTextCursor whole(document());
+    whole.beginEditBlock();
     RtfReader::read(rtf, document());
-    moveCursor(QTextCursor::Start);
+    whole.endEditBlock();
+    setTextCursor(QTextCursor(document()));
     document()->setModified(false);
 }
 
@@ -159,7 +171,7 @@ int RichEdit::lineCount() const
 
 int RichEdit::lineFromIndex(int index) const
 {
-    return DisplayedLines::lineOf(lines(), std::max(0, index));
+    return m_lineNumbers.lineOf(std::max(0, index));
 }
 
 int RichEdit::caretLine() const
@@ -169,17 +181,14 @@ int RichEdit::caretLine() const
 
 int RichEdit::caretColumn() const
 {
-    const auto &all = lines();
-    if (all.empty())
-        return 0;
     const int position = textCursor().position();
-    return position - all[size_t(DisplayedLines::lineOf(all, position))].start;
+    return position - m_lineNumbers.lineStartOf(position);
 }
 
 int RichEdit::lineStartIndex(int line) const
 {
     if (line < 0)
-        line = caretLine();
+        return m_lineNumbers.lineStartOf(textCursor().position());
     const auto &all = lines();
     if (line >= int(all.size()))
         return -1;

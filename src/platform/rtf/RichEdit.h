@@ -2,6 +2,7 @@
 
 #include "platform/rtf/CharAttributes.h"
 #include "platform/rtf/DisplayedLines.h"
+#include "platform/rtf/LineNumbers.h"
 
 #include <QByteArray>
 #include <QTextEdit>
@@ -86,7 +87,12 @@ private:
     bool m_trimming = false;
     bool m_loading = false;
 
-    // Lines are worked out again only when the text or its layout changed.
+    // The caret's line and column are asked for at every key: they come
+    // from per-paragraph counts, brought up to date only where an edit was.
+    mutable LineNumbers m_lineNumbers;
+
+    // The full list of lines, for the commands that scroll or look at
+    // lines; worked out again only when the text or its layout changed.
     mutable std::vector<DisplayedLines::Line> m_lines;
     mutable int m_linesRevision = -1;
     mutable double m_linesWidth = -1;

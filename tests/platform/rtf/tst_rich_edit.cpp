@@ -1,4 +1,5 @@
 #include "platform/rtf/RichEdit.h"
+#include "platform/rtf/DisplayedLines.h"
 #include "platform/rtf/RichClipboard.h"
 #include "platform/rtf/RtfReader.h"
 
@@ -10,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
 
 namespace {
 
@@ -32,6 +34,8 @@ private slots:
     void lineCountRules_data();
     void lineCountRules();
     void caretLineAndColumn();
+    void lineNumbersFollowEdits_data();
+    void lineNumbersFollowEdits();
     void firstVisibleLineAndScrolling();
     void findText_data();
     void findText();
@@ -149,6 +153,97 @@ void TestRichEdit::caretLineAndColumn()
     edit->setTextCursor(cursor);
     QCOMPARE(edit->caretLine(), 1);
     QCOMPARE(edit->caretColumn(), 2);
+}
+
+// The caret's line and column are kept per paragraph and brought up to date
+// only from where the text changed; after each kind of change they must equal
+// what a full walk over the laid-out lines gives, at every position.
+void TestRichEdit::lineNumbersFollowEdits_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::newRow("typing in a paragraph") << 0;
+    QTest::newRow("new paragraph at the start") << 1;
+    QTest::newRow("paragraphs joined") << 2;
+    QTest::newRow("a later cell widens the column of an earlier one") << 3;
+    QTest::newRow("narrower editor") << 4;
+    QTest::newRow("bigger font") << 5;
+    QTest::newRow("larger text in one paragraph") << 6;
+    QTest::newRow("undo") << 7;
+    QTest::newRow("list made of two paragraphs") << 8;
+}
+
+void TestRichEdit::lineNumbersFollowEdits()
+{
+    QFETCH(int, change);
+    QTextDocument *doc = edit->document();
+    QTextCursor c(doc);
+    c.insertText(longParagraph + QStringLiteral("\u2028after a break"));
+    c.insertBlock();
+    c.insertText(QStringLiteral("short"));
+    c.insertBlock();
+    QTextTable *table = c.insertTable(2, 2);
+    table->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("left"));
+    table->cellAt(0, 1).firstCursorPosition().insertText(QStringLiteral("cell words that wrap when the column narrows"));
+    table->cellAt(1, 1).firstCursorPosition().insertText(QStringLiteral("more"));
+    c.movePosition(QTextCursor::End);
+    c.insertText(longParagraph);
+    c.insertBlock();
+    c.insertText(QStringLiteral("last"));
+
+    const auto check = [&](const char *when) {
+        const std::vector<DisplayedLines::Line> lines = DisplayedLines::collect(doc);
+        for (int p = 0; p < doc->characterCount(); ++p) {
+            const int line = DisplayedLines::lineOf(lines, p);
+            QTextCursor at(doc);
+            at.setPosition(p);
+            edit->setTextCursor(at);
+            QVERIFY2(edit->lineFromIndex(p) == line && edit->caretLine() == line
+                         && edit->caretColumn() == p - lines[size_t(line)].start,
+                     qPrintable(QStringLiteral("%1: position %2, line %3 column %4, expected line %5 column %6")
+                                    .arg(QLatin1String(when)).arg(p).arg(edit->lineFromIndex(p))
+                                    .arg(edit->caretColumn()).arg(line).arg(p - lines[size_t(line)].start)));
+        }
+    };
+    check("before");
+    if (QTest::currentTestFailed())
+        return;
+
+    QTextCursor e(doc);
+    switch (change) {
+    case 0: e.setPosition(10); e.insertText(QStringLiteral("some words typed here ")); break;
+    case 1: e.insertBlock(); break;
+    case 2:
+        e = QTextCursor(doc->findBlockByNumber(1));
+        e.deletePreviousChar();
+        break;
+    case 3:
+        table->cellAt(1, 0).firstCursorPosition().insertText(QStringLiteral("anunbreakablewordthatwidensitscolumn"));
+        break;
+    case 4: edit->resize(200, 120); break;
+    case 5: edit->setFont(QFont(QStringLiteral("Liberation Mono"), 14)); break;
+    case 6: {
+        QTextCursor block(doc->findBlockByNumber(1));
+        block.select(QTextCursor::BlockUnderCursor);
+        QTextCharFormat big;
+        big.setFontPointSize(30);
+        block.mergeCharFormat(big);
+        break;
+    }
+    case 7:
+        e.setPosition(3);
+        e.insertText(QStringLiteral("a few more words that make it wrap again "));
+        check("typed");
+        doc->undo();
+        break;
+    case 8: {
+        e.setPosition(doc->findBlockByNumber(1).position());
+        e.setPosition(doc->lastBlock().position(), QTextCursor::KeepAnchor);
+        e.createList(QTextListFormat::ListDisc);
+        break;
+    }
+    }
+    QCoreApplication::processEvents();
+    check("after");
 }
 
 void TestRichEdit::firstVisibleLineAndScrolling()
