@@ -190,7 +190,9 @@ int largeBodies(AppContext &context, TMainForm &form)
         copy.replace(QStringLiteral("zebrafish"), QStringLiteral("trout"), Qt::CaseInsensitive);
         print("baseline_string_replace_37k_ms", msSince(t), "ms");
     }
-    {
+    // Replace All of "zebrafish" in the shown record, until the window has
+    // painted the result; the record is left unsaved as it was.
+    const auto timeReplaceAll = [&](const char *name, int expected) {
         table->edit();
         ReplaceAllRun run(table, editor);
         QElapsedTimer t;
@@ -199,11 +201,12 @@ int largeBodies(AppContext &context, TMainForm &form)
                                                      {QStringLiteral("zebrafish"), false, false}, QStringLiteral("trout"));
         QCoreApplication::processEvents();
         editor->viewport()->grab();
-        print("replace_all_one_record_37k_ms", msSince(t), "ms");
-        if (result.count != 36907)
-            std::fprintf(stderr, "replace_all_one_record: %d replacements, 36907 expected\n", result.count);
+        print(name, msSince(t), "ms");
+        if (result.count != expected)
+            std::fprintf(stderr, "%s: %d replacements, %d expected\n", name, result.count, expected);
         table->cancel();
-    }
+    };
+    timeReplaceAll("replace_all_one_record_37k_ms", 36907);
 
     // Typing into the 20 MB record, beside a bare edit holding the same text.
     const double load20 = showRecord(table, editor, twenty);
@@ -213,18 +216,7 @@ int largeBodies(AppContext &context, TMainForm &form)
         // record has been open a while.
         editor->document()->documentLayout()->blockBoundingRect(editor->document()->lastBlock());
         settle();
-        table->edit();
-        ReplaceAllRun run(table, editor);
-        QElapsedTimer t;
-        t.start();
-        const ReplaceAllRun::Result result = run.run(ReplaceAllRun::Scope::EntireRecord,
-                                                     {QStringLiteral("zebrafish"), false, false}, QStringLiteral("trout"));
-        QCoreApplication::processEvents();
-        editor->viewport()->grab();
-        print("replace_all_20mb_1k_ms", msSince(t), "ms");
-        if (result.count != 1000)
-            std::fprintf(stderr, "replace_all_20mb: %d replacements, 1000 expected\n", result.count);
-        table->cancel();
+        timeReplaceAll("replace_all_20mb_1k_ms", 1000);
         showRecord(table, editor, twenty);
     }
     // Let the background layout finish, as it has before anyone types.
