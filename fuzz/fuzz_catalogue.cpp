@@ -24,12 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     try {
         LibraryCatalogue catalogue(path, dir.path());
-        // Every call reads the whole file again, so only a few books are
-        // looked up one by one: the shelves already read every entry.
+        // Every call reads the whole file again, so only one book is looked
+        // up by itself: the shelves already read every entry.
         const QList<CatalogueShelf> shelves = catalogue.shelvesInDisplayOrder();
-        for (const CatalogueShelf &shelf : shelves.mid(0, 3))
-            for (const CatalogueEntry &entry : shelf.books.mid(0, 3))
-                catalogue.book(BookRef{shelf.collection.number, entry.number});
+        if (!shelves.isEmpty() && !shelves.first().books.isEmpty())
+            catalogue.book(BookRef{shelves.first().collection.number, shelves.first().books.first().number});
         catalogue.replacementBook();
         catalogue.currentNames();
         CatalogueChecker::check(path);
