@@ -8,7 +8,7 @@ class QString;
 class QWidget;
 
 // What the main window offers the windows that switch its book (the
-// bookshelf, the create dialog, later the organizer): they choose the book
+// bookshelf, the create dialog, the organizer, help mode): they choose the book
 // through the context and ask the window to close and open its tables.
 class BookHost
 {

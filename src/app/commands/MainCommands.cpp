@@ -34,8 +34,7 @@ struct ButtonCommand
     bool helpModeNotice = false;
 };
 
-// What each picture button does. A button whose window is not built yet has
-// no handler: pressing it does nothing.
+// What each picture button does, in the buttons' tag order.
 QList<ButtonCommand> buttonCommands()
 {
     using W = TMainForm;

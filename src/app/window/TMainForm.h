@@ -169,7 +169,7 @@ private:
     // Offers the book's backup in place of its damaged file; true when the
     // book opened from it.
     bool restoreFromBackup(const QString &problem);
-    // Loads the 31 button pictures at their normal size; a missing picture
+    // Loads every picture button's picture at its normal size; a missing picture
     // leaves its button blank.
     void loadButtonPictures();
     // The editor's look, the frames and the button pictures after a skin
