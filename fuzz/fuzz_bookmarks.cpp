@@ -5,7 +5,8 @@
 #include "editor/BookmarkFile.h"
 #include "platform/AppError.h"
 
-#include <QFile>
+#include "FuzzInputFile.h"
+
 #include <QTemporaryDir>
 
 #include <cstddef>
@@ -15,12 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     static QTemporaryDir dir;
     const QString folder = dir.path() + QLatin1Char('/');
-    {
-        QFile file(folder + QStringLiteral("Bookmarks.ini"));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        file.write(reinterpret_cast<const char *>(data), qint64(size));
-    }
+    if (!writeFuzzInput(folder + QStringLiteral("Bookmarks.ini"), data, size))
+        return 0;
     try {
         BookmarkFile bookmarks(folder);
         for (qint64 record : {qint64(1), qint64(2), qint64(-1), qint64(1) << 40}) {

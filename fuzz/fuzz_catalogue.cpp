@@ -6,7 +6,8 @@
 #include "library/LibraryCatalogue.h"
 #include "platform/AppError.h"
 
-#include <QFile>
+#include "FuzzInputFile.h"
+
 #include <QTemporaryDir>
 
 #include <cstddef>
@@ -16,12 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     static QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("LibTune.ini"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        file.write(reinterpret_cast<const char *>(data), qint64(size));
-    }
+    if (!writeFuzzInput(path, data, size))
+        return 0;
     try {
         LibraryCatalogue catalogue(path, dir.path());
         // Every call reads the whole file again, so only one book is looked

@@ -4,7 +4,8 @@
 #include "platform/AppError.h"
 #include "platform/IniFile.h"
 
-#include <QFile>
+#include "FuzzInputFile.h"
+
 #include <QTemporaryDir>
 
 #include <cstddef>
@@ -14,12 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     static QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("fuzz.ini"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        file.write(reinterpret_cast<const char *>(data), qint64(size));
-    }
+    if (!writeFuzzInput(path, data, size))
+        return 0;
     IniFile ini(path);
     ini.readString(QStringLiteral("Interface"), QStringLiteral("Skin"), QString());
     ini.readInteger(QStringLiteral("Positions"), QStringLiteral("Height"), 0);

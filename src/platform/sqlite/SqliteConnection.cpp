@@ -12,11 +12,20 @@ SqliteConnection::~SqliteConnection()
 
 void SqliteConnection::openExisting(const QString &path)
 {
+    open(path, SQLITE_OPEN_READWRITE);
+}
+
+void SqliteConnection::openReadOnly(const QString &path)
+{
+    open(path, SQLITE_OPEN_READONLY);
+}
+
+void SqliteConnection::open(const QString &path, int mode)
+{
     close();
     // Without SQLITE_OPEN_CREATE a missing file is an error instead of a new,
     // empty database appearing where a book was expected.
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, mode | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString why = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(m_db);

@@ -17,6 +17,9 @@ public:
 
     // Opens an existing database file for reading and writing; never creates one.
     void openExisting(const QString &path);
+    // Opens an existing database file for reading only: nothing is ever
+    // written to it, not even a rollback of a journal found beside it.
+    void openReadOnly(const QString &path);
     // Opens an empty private database in memory.
     void openMemory();
     void close();
@@ -36,5 +39,7 @@ public:
     QString lastError() const;
 
 private:
+    void open(const QString &path, int mode);
+
     sqlite3 *m_db = nullptr;
 };
